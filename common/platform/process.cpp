@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <string_view>
 #include <sys/mman.h>
@@ -395,6 +396,12 @@ std::string desktopeditor() {
         if (value != nullptr && value[std::strspn(value, " \t")] != '\0') return value;
     }
     return "xdg-open";
+}
+
+std::string ownfolder() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path(ec).string() : self.parent_path().string();
 }
 
 std::string findProgram(const std::string& name) {

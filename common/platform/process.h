@@ -122,4 +122,8 @@ std::string desktopeditor();
 // when the file is executable.
 std::string findProgram(const std::string& name);
 
+// The running program's folder, where the suite's programs and their help
+// are found; the current folder when it cannot be read.
+std::string ownfolder();
+
 }  // namespace kelvor::platform

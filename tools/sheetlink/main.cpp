@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/helplauncher.h"
+#include "common/platform/process.h"
 #include "common/platform/stopsignals.h"
 #include "common/platform/unattended.h"
 #include "tools/sheetlink/commandline.h"
@@ -53,6 +55,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     kelvor::sheetlink::SheetlinkState state;
     state.programversion = kelvor::sheetlink::makeprogramversion(argc > 0 ? argv[0] : "sheetlink");
+    // The failure box points to the suite's help contents where they are.
+    if (const std::string page =
+            kelvor::platform::helptopicpage(kelvor::platform::helpfolder(kelvor::platform::ownfolder()), "index");
+        !page.empty())
+        state.helpaddress = page;
     ProgramHost host(argc, argv);
     return kelvor::sheetlink::runarguments(args, state, host);
 }

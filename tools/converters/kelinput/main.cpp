@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/process.h"
 #include "common/platform/stopsignals.h"
 #include "tools/converters/kelinput/msgform.h"
 #include "tools/converters/kelinput/startup.h"
@@ -18,9 +19,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     kelvor::kelinput::KelinputState s;
     if (argc > 0 && argv[0] != nullptr && *argv[0] != '\0') s.programname = fs::path(argv[0]).stem().string();
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    s.programfolder = ec ? fs::current_path(ec).string() : self.parent_path().string();
+    s.programfolder = kelvor::platform::ownfolder();
     // The window's application starts only when a message must be shown.
     std::unique_ptr<QApplication> app;
     s.window = [&](kelvor::kelinput::KelinputState& state, const std::string& text, int flags) {
