@@ -97,7 +97,8 @@ Curves fromsav(const std::string& path) {
 Curves fromrda(const std::string& dir, const std::string& name) {
     const kelvor::test::ProgramRun r = kelvor::test::runprogram(
         "/usr/bin/env",
-        {"Rscript", "-e", "load('" + name + "'); write.table(GRAPHFILE, sep='\\t', quote=FALSE, row.names=FALSE)"}, dir);
+        {"Rscript", "-e", "load('" + name + "'); write.table(GRAPHFILE, sep='\\t', quote=FALSE, row.names=FALSE)"},
+        dir);
     EXPECT_EQ(r.status, 0) << r.err;
     return fromtext(r.out, '\t');
 }
@@ -108,8 +109,8 @@ double logistic(double x) { return std::exp(x) / (1 + std::exp(x)); }
 
 struct Model {
     const char* code;
-    int top;                      // the highest count
-    int highestdatum;             // the data run 0..highestdatum
+    int top;                       // the highest count
+    int highestdatum;              // the data run 0..highestdatum
     double (*expected)(double x);  // the hand-worked expected score at x logits
 };
 
@@ -146,8 +147,8 @@ protected:
                     data += std::to_string(p) + "," + std::to_string(i) + "," + std::to_string(r) + "," +
                             std::to_string((p * 7 + i * 3 + r * 5) % (m.highestdatum + 1)) + "\n";
         kelvor::test::writefile(dir + "/data.txt", data);
-        kelvor::test::writefile(dir + "/spec.txt", "Title = counts\nFacets = 3\nModels = ?,?,?," +
-                                                       std::string(m.code) + "\n" + f.settings + more +
+        kelvor::test::writefile(dir + "/spec.txt", "Title = counts\nFacets = 3\nModels = ?,?,?," + std::string(m.code) +
+                                                       "\n" + f.settings + more +
                                                        "Heading lines = Y\nLabels =\n1,Persons\n1-8\n*\n2,Items\n"
                                                        "1-4\n*\n3,Raters\n1-2\n*\nData = data.txt\n");
         return kelvor::test::runminikel({"spec.txt", "out.txt", "BATCH=Y"}, dir);
