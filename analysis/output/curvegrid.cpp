@@ -57,7 +57,7 @@ std::vector<CurvePoint> curvegrid(const ModelArrays& r, const Settings& s, std::
     float low = usermeasure(s, range.low), high = usermeasure(s, range.high);
     if (low > high) std::swap(low, high);
     const ScaleAxis axis = scaleaxis(std::floor(low), std::ceil(high), kPoints);
-    const std::vector<std::int32_t> codes = highestcodes(r, t.scale, t.top, highestcode(r, t.scale));
+    const std::vector<std::int32_t> codes = curvecodes(r, t);
     const ScaleRow row = scalerow(r, t.scale);
     std::vector<float> catprob = probabilityvector(t.top);
     rows.reserve(static_cast<std::size_t>(axis.width) + 1);
@@ -76,7 +76,7 @@ std::vector<CurvePoint> curvegrid(const ModelArrays& r, const Settings& s, std::
 
 std::vector<std::int32_t> headingcodes(const ModelArrays& r, std::int16_t maxtop) {
     std::vector<std::int32_t> codes(static_cast<std::size_t>(std::max<std::int16_t>(maxtop, 0)) + 1, 0);
-    const std::vector<std::int32_t> own = highestcodes(r, 0, cell(r.scaletop, 0), highestcode(r, 0));
+    const std::vector<std::int32_t> own = curvecodes(r, table8scale(r, 0));
     for (std::size_t k = 0; k < codes.size() && k < own.size(); ++k) codes[k] = own[k];
     for (std::size_t k = 1; k < codes.size(); ++k)
         if (codes[k] <= codes[k - 1]) codes[k] = codes[k - 1] + 1;

@@ -19,6 +19,7 @@
 #include "analysis/report/excelcells.h"
 #include "analysis/report/outputfields.h"
 #include "analysis/report/speclines.h"
+#include "analysis/report/table8scale.h"
 #include "analysis/state/settings.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
@@ -157,7 +158,11 @@ ResidualValues currentresidual(const Settings& s, ModelArrays& m, const Observat
         CategoryTables tables{catprob, m.catexpcount, m.catcumvar, m.scaleoffset};
         residualterms(o, tables, false);
     }
-    return responsevalues(o, catprob, offset, s.minexp);
+    ResidualValues v = responsevalues(o, catprob, offset, s.minexp);
+    // MPCat names a category's code, also past a dropped unobserved category.
+    const std::int32_t code = categorycode(m, table8scale(m, o.curscale), v.mpcat - offset);
+    if (o.obsstatus > 0 && code >= 0) v.mpcat = static_cast<std::int16_t>(code);
+    return v;
 }
 
 std::string residualline(const Settings& s, const ModelArrays& m, const ResidualValues& v, const std::string& kind,

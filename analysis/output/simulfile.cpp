@@ -11,6 +11,7 @@
 #include "analysis/output/specoutput.h"
 #include "analysis/output/storepass.h"
 #include "analysis/report/speclines.h"
+#include "analysis/report/table8scale.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/specstate.h"
 #include "common/numbertext.h"
@@ -25,6 +26,14 @@ std::int16_t drawncategory(float r, const std::vector<float>& catprob, std::int1
     }
     // Probabilities that sum to a little less than 1 leave the top category.
     return top;
+}
+
+std::int32_t datacode(const ModelArrays& m, const Observation& o, std::int16_t category) {
+    // A scale that lost an unobserved category numbers its categories past
+    // the gap one lower than their codes: the scale's own code is written.
+    const std::int32_t code = categorycode(m, table8scale(m, o.curscale), category);
+    if (code >= 0) return code;
+    return o.obsdatum != o.obscategory ? category + cell(m.scaleoffset, o.curscale) : category;
 }
 
 std::string simulline(const std::vector<std::int32_t>& numbers, const std::vector<bool>& present, float weight,
@@ -65,9 +74,7 @@ void simulfile(const StorePass& pass, const SpecState& spec, const SpecFileOut& 
                 if (o.obsstatus == -5) break;
                 if (o.obsstatus <= 0) continue;
                 currentprobs(st.current, m, s.hardware);
-                std::int32_t k = drawncategory(draw(), m.catprob, o.topcategory);
-                // The drawn category in the numbering of the data.
-                if (o.obsdatum != o.obscategory) k += cell(m.scaleoffset, o.curscale);
+                const std::int32_t k = datacode(m, o, drawncategory(draw(), m.catprob, o.topcategory));
                 for (std::int32_t n = 1; n <= positions; ++n) {
                     const std::int32_t e = cell(m.currentelements, n);
                     present[static_cast<std::size_t>(n - 1)] = e >= 1;

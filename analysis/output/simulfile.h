@@ -9,6 +9,8 @@
 
 namespace kelvor {
 
+struct ModelArrays;
+struct Observation;
 struct SpecFileOut;
 struct SpecState;
 struct StorePass;
@@ -26,6 +28,10 @@ void simulfile(const StorePass& pass, const SpecState& spec, const SpecFileOut& 
 // category 0 on; the first category after which r is no longer above 0, or
 // `top` when none.
 std::int16_t drawncategory(float r, const std::vector<float>& catprob, std::int16_t top);
+
+// The response code of category `category` of the observation's scale, as
+// the data give it.
+std::int32_t datacode(const ModelArrays& m, const Observation& o, std::int16_t category);
 
 // A data line: the element numbers of the active positions (an empty field
 // for a position without element), led by the replication character and the

@@ -41,6 +41,15 @@ std::vector<std::int32_t> highestcodes(const ModelArrays& r, std::int32_t scale,
     return codes;
 }
 
+std::vector<std::int32_t> curvecodes(const ModelArrays& r, const Table8Scale& t) {
+    if (t.kind == ScaleKind::binomialtrials || t.kind == ScaleKind::poissoncounts) {
+        std::vector<std::int32_t> codes(static_cast<std::size_t>(std::max<std::int16_t>(t.top, 0)) + 1);
+        for (std::size_t k = 0; k < codes.size(); ++k) codes[k] = static_cast<std::int32_t>(k);
+        return codes;
+    }
+    return highestcodes(r, t.scale, t.top, highestcode(r, t.scale));
+}
+
 std::int32_t lastcode(const std::vector<std::int16_t>& catmap, std::int16_t maxcategory, std::int32_t category) {
     std::int32_t found = -1;
     for (std::int32_t raw = 0; raw <= maxcategory && static_cast<std::size_t>(raw) < catmap.size(); ++raw)

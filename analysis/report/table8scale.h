@@ -32,6 +32,11 @@ std::int32_t highestcode(const ModelArrays& r, std::int32_t scale);
 std::vector<std::int32_t> highestcodes(const ModelArrays& r, std::int32_t scale, std::int16_t top,
                                        std::int32_t highest);
 
+// The response code of each category 0..top as the curves name them: a
+// count model's categories are the counts 0..top themselves, a rating
+// scale's are its highestcodes.
+std::vector<std::int32_t> curvecodes(const ModelArrays& r, const Table8Scale& t);
+
 // The last of raw values 0..maxcategory that `catmap` maps to `category`;
 // -1 when none is.
 std::int32_t lastcode(const std::vector<std::int16_t>& catmap, std::int16_t maxcategory, std::int32_t category);

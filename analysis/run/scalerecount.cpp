@@ -54,11 +54,12 @@ void ratingsetup(ModelArrays& m, std::int32_t s, std::int32_t model, float uscal
     const std::string* list = categorylist(m, model);
     if (list == nullptr) return;
     readcategories(*list, m.maxcategory, [&](int k, const CategoryEntry& c) {
+        // A label needs no value: the graphs name the category with it.
+        setcell(m.catlabels, s, k, c.label);
         if (!c.given()) return;
         const float value = static_cast<float>(c.number) / userscale(uscale);
         setcell(m.scaleparam, s, k, value);
         setcell(m.prevthreshold, s, k, value);
-        setcell(m.catlabels, s, k, c.label);
         if (c.flag == "A") {
             setcell(m.catstatus, s, k, -1);
             if (cell(m.scaletop, s) < k) setcell(m.scaletop, s, k);

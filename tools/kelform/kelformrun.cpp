@@ -86,6 +86,7 @@ private:
     bool inputfile();
     bool passes();
     bool closefiles();
+    void notwritten();
     void counts();
 
     RunHost& host_;
@@ -320,6 +321,18 @@ bool Run::closefiles() {
     return true;
 }
 
+// After a failure the phases' lines have named the outputs: they were not
+// written, and a file of that name keeps what it held.
+void Run::notwritten() {
+    for (auto [kind, pending] : {std::pair{"$Spoutput", &specpending_}, std::pair{"$Output", &outputpending_}}) {
+        if (pending->temppath().empty()) continue;
+        std::error_code ec;
+        const bool kept = fs::exists(pending->finalpath(), ec);
+        logline(host_, std::string(kind) + " file not written" + (kept ? ", the earlier file kept: " : ": ") +
+                           pending->finalpath());
+    }
+}
+
 void Run::counts() {
     const KeywordFile& keys = state_.keys;
     logline(host_, "Input file lines:" + numbertext(state_.controlvalues[kRecords]));
@@ -356,7 +369,10 @@ RunOutcome Run::go() {
         keys.headers.push_back(runon());
         keys.headers.push_back("; from Keyword file: " + keywordfile_);
         ok = keywordlines() && checks() && openspecfile() && spinput() && inputfile() && passes() && closefiles();
-        if (ok) counts();
+        if (ok)
+            counts();
+        else
+            notwritten();
     }
     outcome.batch = batch_ || cancelled_;
     outcome.stopped = state_.stopped;

@@ -17,6 +17,11 @@ const std::vector<std::string>& commandprefixes() {
 
 Command findcommand(const std::string& keyword) { return static_cast<Command>(findprefix(keyword, commandprefixes())); }
 
+int entryline(const KeywordFile& file, std::int32_t position) {
+    const auto at = file.entrylines.find(position);
+    return at == file.entrylines.end() ? 0 : at->second;
+}
+
 namespace {
 
 // One keyword line in hand, with what its errors report.
@@ -103,6 +108,7 @@ bool Line::integervalue(std::int32_t& result, std::string& message, std::string*
 }
 
 void Line::append(const std::string& keyword) {
+    file_.entrylines[nextposition(file_)] = controlvalues_[kKeywordLine];
     file_.program += kEntryMark + keyword + "=" + value(1);
     for (int k = 2; k <= count_; ++k) file_.program += "," + value(k);
 }

@@ -5,6 +5,7 @@
 // positions in the block table, so the runner needs no search.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,10 @@ struct Block {
 struct KeywordFile {
     std::string input, output, spinput, spoutput;
     std::int32_t recordlength = 0;
-    std::array<bool, 23> used{};  // one per command-table entry: used once already
-    std::string program;          // the format program
-    std::vector<Block> blocks;    // block b at index b - 1
+    std::array<bool, 23> used{};             // one per command-table entry: used once already
+    std::string program;                     // the format program
+    std::map<std::int32_t, int> entrylines;  // an entry's keyword-file line, by its position
+    std::vector<Block> blocks;               // block b at index b - 1
     std::array<std::int32_t, kMaxBlocks + 1> stack{};
     std::array<std::int32_t, kMaxBlocks + 1> chain{};
     int depth = 0;
@@ -85,5 +87,8 @@ std::string handlekeyline(LogHost& host, KeywordFile& file, ControlValues& contr
 
 // The next position after the program's last entry.
 inline std::int32_t nextposition(const KeywordFile& file) { return static_cast<std::int32_t>(file.program.size()) + 2; }
+
+// The keyword-file line of the program entry at `position`; 0 when unknown.
+int entryline(const KeywordFile& file, std::int32_t position);
 
 }  // namespace kelvor::kelform

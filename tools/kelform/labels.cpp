@@ -52,7 +52,7 @@ const std::set<std::size_t>& withlabel(const LabelTable& table, int facet, const
 std::string fail(LogHost& host, const LabelScope& scope, const std::string& message, const std::string& lineinerror,
                  int column) {
     errorreport(host, scope.variablelist,
-                {message, column, lineinerror, scope.linenumber, scope.lastkeyword, scope.lastdata});
+                {message, column, lineinerror, scope.linenumber, scope.lastkeyword, scope.lastdata, scope.programline});
     return message;
 }
 

@@ -50,6 +50,7 @@ struct LabelScope {
     const std::string& lastdata;  // also the record that field expressions read
     int facetlimit;               // the number of facets, or 255 for a specification import
     int linenumber;
+    int programline = 0;  // in a pass over the data: the $LABEL's keyword-file line
 };
 
 // The label pass. Returns an empty text, or the message after the error report.

@@ -7,8 +7,14 @@
 namespace kelvor::kelform {
 
 void logline(LogHost& host, const std::string& text) {
+    host.progressopen = false;
     host.appendline(text);
     host.processevents();
+}
+
+void logprogress(LogHost& host, const std::string& marks) {
+    logtext(host, marks);
+    host.progressopen = true;
 }
 
 void logtext(LogHost& host, const std::string& text) {
@@ -32,11 +38,15 @@ void listvariables(LogHost& host, const std::string& variablelist) {
 }  // namespace
 
 void errorreport(LogHost& host, const std::string& variablelist, const ErrorReport& report) {
+    if (host.progressopen) logline(host, "");
     host.errorbegin();
     listvariables(host, variablelist);
 
     logtext(host, "(Kelform:) " + report.message);
-    if (report.linenumber > 0)
+    if (report.programline > 0)
+        logline(host, "  (in line " + std::to_string(report.programline) + " of the keyword file, record " +
+                          std::to_string(report.linenumber) + " of the $Input file)");
+    else if (report.linenumber > 0)
         logline(host, "  (in line " + std::to_string(report.linenumber) + ")");
     else
         logline(host, " ");

@@ -19,6 +19,9 @@ public:
     virtual void errorend() {}
     // True once the user has closed the window: a run in progress then stops.
     virtual bool closed() const { return false; }
+
+    // A pass's progress bar waits for the end of its line.
+    bool progressopen = false;
 };
 
 // The text and a line end, then pending events.
@@ -26,6 +29,9 @@ void logline(LogHost& host, const std::string& text);
 // The text without a line end, so the next append continues the line.
 void logtext(LogHost& host, const std::string& text);
 inline void processevents(LogHost& host) { host.processevents(); }
+// Marks of a progress bar, continued on the same line; an error report
+// begins a line of its own.
+void logprogress(LogHost& host, const std::string& marks);
 
 // One failure of a keyword line, $-command, expression or $LABEL in the fixed
 // layout: variables, message with its line number, the marker and the line in
@@ -37,6 +43,9 @@ struct ErrorReport {
     int linenumber = 0;  // keyword-file or input line; 0: none
     std::string lastkeyword;
     std::string lastdata;
+    // In a pass over the data: the keyword-file line of the program entry
+    // at fault, `linenumber` then the $Input file's record; 0: none.
+    int programline = 0;
 };
 void errorreport(LogHost& host, const std::string& variablelist, const ErrorReport& report);
 

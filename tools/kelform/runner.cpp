@@ -26,8 +26,9 @@ public:
 
 private:
     std::string fail(const std::string& message, const std::string& text, int column) {
-        errorreport(host_, state_.variablelist,
-                    {message, column, text, state_.controlvalues[kRecords], state_.entry, state_.record});
+        errorreport(
+            host_, state_.variablelist,
+            {message, column, text, state_.controlvalues[kRecords], state_.entry, state_.record, state_.entryline});
         return message;
     }
     const std::string& value(int k) const { return fields_[static_cast<std::size_t>(k)]; }
@@ -248,8 +249,9 @@ std::string Walk::rating() {
 }
 
 std::string Walk::label() {
-    const LabelScope scope{state_.variablelist, state_.entry, state_.record, state_.controlvalues[kFacets],
-                           state_.controlvalues[kRecords]};
+    const LabelScope scope{
+        state_.variablelist, state_.entry, state_.record, state_.controlvalues[kFacets], state_.controlvalues[kRecords],
+        state_.entryline};
     if (state_.labelpass)
         return labeldefine(host_, state_.labels, state_.current, state_.controlvalues, count_, fields_, scope);
     return labelresolve(host_, state_.labels, state_.current, state_.controlvalues, fields_, scope);
@@ -298,6 +300,7 @@ std::string Walk::run() {
         const std::int32_t qpos = static_cast<std::int32_t>(q) + 1;  // 1-based
         state_.entry =
             program.substr(static_cast<std::size_t>(position_ - 1), static_cast<std::size_t>(qpos - position_));
+        state_.entryline = entryline(state_.keys, position_);
         position_ = qpos + 1;
         std::string line = state_.entry;
         const std::string problem = splitkeyline(count_, line, fields_, false);
@@ -340,7 +343,7 @@ std::string datapass(LogHost& host, RunState& state, DataFile& data, const std::
     state.labelpass = false;
     ControlValues& controlvalues = state.controlvalues;
     const bool opened = data.open(path, state.keys.recordlength, controlvalues);
-    logtext(host, ">");
+    logprogress(host, ">");
     long mark = 1;
     bool end = true;
     if (opened) data.readdataline(state.record, controlvalues[kRecords], end);
@@ -366,7 +369,7 @@ std::string datapass(LogHost& host, RunState& state, DataFile& data, const std::
         data.readdataline(state.record, controlvalues[kRecords], end);
         // Halves to the even neighbour; never beyond the 77 marks of the line.
         const long u = std::min(77L, static_cast<long>(std::nearbyint(77.0 * controlvalues[kRecords] / total)));
-        if (u >= mark) logtext(host, std::string(static_cast<std::size_t>(u - mark + 1), '='));
+        if (u >= mark) logprogress(host, std::string(static_cast<std::size_t>(u - mark + 1), '='));
         mark = std::max(mark, u + 1);
     }
     data.close();

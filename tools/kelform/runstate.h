@@ -23,6 +23,7 @@ struct RunState {
     PendingLine pending;            // its lineswritten counts the data lines
     std::string record;             // the current record
     std::string entry;              // the format-program entry being run
+    int entryline = 0;              // its keyword-file line
     bool models = false;            // a written header line began with M
     bool stopped = false;           // the window was closed during a pass
 };

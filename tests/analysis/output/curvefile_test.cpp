@@ -217,3 +217,52 @@ TEST(CurveFile, AFileCutShortIsNotWrittenWithTheSystemsReason) {
         entries += e.path().filename().string().rfind(".g.txt", 0) == 0;
     EXPECT_EQ(entries, 0);
 }
+
+// The count models' categories are their counts: the curves of a dichotomy
+// (D), binomial trials (B4) and Poisson counts (P) carry codes 0..top, and
+// their expected scores are the hand-worked ones (P(1) = exp(x)/(1+exp(x)),
+// m trials: m p, Poisson: exp(x) while the top is far).
+TEST(CurveGrid, CountScalesCarryCodesFromZero) {
+    struct Case {
+        const char* model;
+        int kind;
+        int top;
+        double (*expected)(double x);
+    };
+    const Case cases[] = {
+        {"D", 1, 1, [](double x) { return std::exp(x) / (1 + std::exp(x)); }},
+        {"B4", 1, 4, [](double x) { return 4 * std::exp(x) / (1 + std::exp(x)); }},
+        {"P", 2, 255, [](double x) { return std::exp(x); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        test::Table8Fixture f;
+        std::vector<int> codes;
+        std::vector<float> thresholds;
+        for (int k = 0; k <= c.top; ++k) codes.push_back(k);
+        for (int k = 1; k <= c.top; ++k) thresholds.push_back(0.0f);
+        f.scales({{codes, thresholds, std::vector<double>(codes.size(), 5), c.kind}});
+        // A count scale's categories are not recoded: the run leaves its
+        // category map at 0.
+        std::fill(f.a.arrays.catmap[0].begin(), f.a.arrays.catmap[0].end(), std::int16_t{0});
+        const CurveRange range = curverange(f.a.arrays, f.a.models, f.a.settings);
+        std::vector<std::int32_t> want(static_cast<std::size_t>(c.top) + 1);
+        for (int k = 0; k <= c.top; ++k) want[static_cast<std::size_t>(k)] = k;
+        EXPECT_EQ(headingcodes(f.a.arrays, range.maxtop), want);
+        const auto rows = curvegrid(f.a.arrays, f.a.settings, 1, range);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front().expectedcode, 0);
+        if (c.top < 255) {
+            EXPECT_EQ(rows.back().expectedcode, c.top);
+        }
+        for (const CurvePoint& r : rows) {
+            if (std::fabs(r.measure) > 3) continue;
+            EXPECT_NEAR(r.expected, c.expected(r.measure), 5e-4) << r.measure;
+            EXPECT_EQ(r.expectedcode, std::lround(r.expected)) << r.measure;
+        }
+        const auto lines = curvelines(f.a.arrays, f.a.models, f.a.settings, 4, "\t", true, "");
+        EXPECT_EQ(lines[0].substr(0, 38), "Scale\tMeasure\tExpected\tExpCat\tProb:0\tP");
+        EXPECT_NE(lines[0].find("\tProb:" + std::to_string(c.top)), std::string::npos);
+        EXPECT_EQ(lines[0].find("\tProb:" + std::to_string(c.top + 1)), std::string::npos);
+    }
+}

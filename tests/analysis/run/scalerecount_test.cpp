@@ -91,8 +91,20 @@ TEST(ScaleInit, DefinitionValuesAnchorsAndLabels) {
     EXPECT_EQ(m.scaleparam[0][3], 1.5f);
     EXPECT_EQ(m.prevthreshold[0][3], 1.5f);
     EXPECT_EQ(m.catlabels[0][1], "mid");
+    EXPECT_EQ(m.catlabels[0][2], "hi");
     EXPECT_EQ(m.catlabels[0][3], "top");
     EXPECT_EQ(m.catobscount[0], m.catdatacount[0]);
+}
+
+TEST(ScaleInit, LabelsWithoutValuesAreKept) {
+    // Rating scale = S, R3 with 1=Low, 2=Mid, 3=High: labels only.
+    ModelArrays m = onescale(0, 3, {5, 5, 5, 5});
+    m.modeldefinition = {0};
+    m.ratingscales = {{"S", "R3", "", ",,,,,,,,Low,,,,Mid,,,,High,,,", "", ""}};
+    scaleinit(m, 1);
+    EXPECT_EQ(m.catlabels[0], (std::vector<std::string>{"", "Low", "Mid", "High"}));
+    EXPECT_EQ(m.catstatus[0], (std::vector<std::int16_t>{0, 0, 0, 0}));
+    EXPECT_EQ(m.scaleparam[0], (std::vector<float>{0, 0, 0, 0}));
 }
 
 TEST(ScaleInit, AnchoredCategoryAboveTheTopRaisesIt) {

@@ -54,3 +54,28 @@ TEST(Errorreport, LayoutCases) {
         EXPECT_EQ(log.all(), c.lines) << c.report.message << " " << c.report.column;
     }
 }
+
+// An error in a pass over the data: the program's keyword line and the data
+// record, on a line of its own after the progress bar.
+TEST(Errorreport, AfterTheProgressBarWithProgramLineAndRecord) {
+    RecordingLog log;
+    logline(log, "Phase 6");
+    logprogress(log, ">");
+    logprogress(log, "==");
+    errorreport(log, "", {"Unmatched (: ", 4, "$U($C4", 3, "$RATING=$U($C4", "7 8", 12});
+    const std::vector<std::string> expected = {
+        "Phase 6",
+        ">==",
+        "(Kelform:) Unmatched (:   (in line 12 of the keyword file, record 3 of the $Input file)",
+        "   v",
+        "$U($C4",
+        "Last keyword line: $RATING=$U($C4",
+        "   Last data line: 7 8",
+    };
+    EXPECT_EQ(log.all(), expected);
+    // A finished bar leaves nothing open: the next report follows at once.
+    logline(log, "<");
+    errorreport(log, "", {"M", 0, "", 2, "", ""});
+    EXPECT_EQ(log.all().back(), "(Kelform:) M  (in line 2)");
+    EXPECT_EQ(log.all()[log.all().size() - 2], "<");
+}

@@ -1,5 +1,6 @@
 // The whole run, headless: the documented example, its phase lines, the
 // run's refusals, and the sound forms of its outputs.
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -290,12 +291,56 @@ TEST_F(RunTest, AFailedRunLeavesTheOldFiles) {
     keywords.back() = "$RATING = $C4, $C4";  // "x" is no replication
     const Ran ran = runkeywords(keywords);
     EXPECT_EQ(ran.status, 1);
-    EXPECT_NE(ran.err.find("(Kelform:) Invalid replicate value  (in line 3)"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("(Kelform:) Invalid replicate value  (in line 13 of the keyword file, record 3 of the "
+                           "$Input file)"),
+              std::string::npos)
+        << ran.err;
     EXPECT_EQ(read("spec.txt"), "old spec\r\n");
     EXPECT_EQ(read("ratings.txt"), "old ratings\r\n");
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
     EXPECT_EQ(files, 4);
+}
+
+// An error in the data pass: the report names the program's keyword line
+// and the data record, and the log says that the outputs it named were not
+// written.
+TEST_F(RunTest, ADataPassErrorNamesItsLinesAndTheFilesNotWritten) {
+    struct Case {
+        bool earlier;  // spec.txt and ratings.txt there before the run
+        std::string spec, ratings;
+    };
+    const Case cases[] = {
+        {true,
+         "$Spoutput file not written, the earlier file kept: ", "$Output file not written, the earlier file kept: "},
+        {false, "$Spoutput file not written: ", "$Output file not written: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.earlier);
+        std::filesystem::remove(dir + "/spec.txt");
+        std::filesystem::remove(dir + "/ratings.txt");
+        if (c.earlier) {
+            write("spec.txt", "old spec\r\n");
+            write("ratings.txt", "old ratings\r\n");
+        }
+        write("scores.txt", kStudentScores);
+        std::vector<std::string> keywords = kStudentKeywords;
+        keywords.insert(keywords.begin(), "; a bad rating further down");
+        keywords.back() = "$RATING = $U($C4 + 0";
+        const Ran ran = runkeywords(keywords);
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_NE(ran.err.find("(Kelform:) Unmatched character field: $C4 + 0  (in line 14 of the keyword file, "
+                               "record 1 of the $Input file)"),
+                  std::string::npos)
+            << ran.err;
+        const std::vector<std::string> lines = ran.lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.spec + dir + "/spec.txt"), lines.end()) << ran.out;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.ratings + dir + "/ratings.txt"), lines.end()) << ran.out;
+        EXPECT_EQ(std::filesystem::exists(dir + "/spec.txt"), c.earlier);
+        if (c.earlier) {
+            EXPECT_EQ(read("ratings.txt"), "old ratings\r\n");
+        }
+    }
 }
 
 TEST_F(RunTest, LabelsWithQuotesAndCommas) {

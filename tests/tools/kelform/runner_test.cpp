@@ -109,12 +109,13 @@ TEST_F(RunnerTest, Failures) {
          {"$LABEL = 1, 1, a", "$RATING = 1, -1"},
          "5\r\n",
          1,
-         "(Kelform:) Invalid replicate value  (in line 1)"},
+         "(Kelform:) Invalid replicate value  (in line 6 of the keyword file, record 1 of the $Input file)"},
         {"no element in facet 2",
          {"$LABEL = 1, 1, a", "$RATING = 1"},
          "5\r\n",
          2,
-         "(Kelform:) No element defined in facet position: 2  (in line 1)"},
+         "(Kelform:) No element defined in facet position: 2  (in line 6 of the keyword file, record 1 of the "
+         "$Input file)"},
         {"no records at the data pass",
          {"$LABEL = 1, 1, a", "$RATING = 1"},
          "   \r\n  \r\n",
@@ -124,7 +125,8 @@ TEST_F(RunnerTest, Failures) {
          {"$LABEL = 1, 1, a", "$DO = (1)", "$AGAIN"},
          "5\r\n",
          1,
-         "(Kelform:) Endless loop: more than 1000000 repetitions in one line group  (in line 1)"},
+         "(Kelform:) Endless loop: more than 1000000 repetitions in one line group  (in line 7 of the keyword "
+         "file, record 1 of the $Input file)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -156,6 +156,18 @@ const Lines& countscales(const std::string& name) {
     throw std::runtime_error("no count-model hand-over named " + name);
 }
 
+const Lines& labelledessays() {
+    static const Lines lines = [] {
+        std::string text = test::readfile(std::string(KELVOR_EXAMPLES) + "/essays.txt");
+        const std::size_t models = text.find("Models = ?,?,?,R5");
+        text.replace(models, 17,
+                     "Models = ?,?,?,Quality\nRating scale = Quality, R5\n1 = weak\n2 = fair\n3 = good\n"
+                     "4 = strong\n5 = excellent\n*\n;");
+        return makeessays(text, {{"scales", 0}})[1].lines;
+    }();
+    return lines;
+}
+
 const Lines& essays(const std::string& name) {
     for (const NamedFile& f : essaysfiles())
         if (f.name == name) return f.lines;

@@ -28,6 +28,10 @@ struct NamedFile {
 const std::vector<NamedFile>& essaysfiles();
 // One of them by name.
 const Lines& essays(const std::string& name);
+// The essays example with its scale defined by `Rating scale=` and its
+// categories 1-5 labelled "weak", "fair", "good", "strong", "excellent":
+// the Scales entry handed over without curves. Made once per process.
+const Lines& labelledessays();
 
 // The essays example with its ratings 1..5 as counts 0..4 under `model`
 // (B4 binomial trials, P Poisson counts): its control text.

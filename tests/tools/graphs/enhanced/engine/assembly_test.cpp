@@ -1,6 +1,7 @@
 // The assembly of the model graphs into layers and points, the frame rules it
 // applies to the window, and the right-hand buttons' curve selections; the
 // data text of writer-made files through plotdump.
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -37,6 +38,18 @@ void expectlayers(const EnginePlot& p, const std::vector<Look>& looks) {
 }
 
 }  // namespace
+
+TEST(ModelGraphs, ARatingScaleDefinitionsLabelsNameTheCurves) {
+    // The writer hands the labels over after each code.
+    const Lines& lines = labelledessays();
+    const auto at = std::find(lines.begin(), lines.end(), "10* category labels");
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(Lines(at + 1, at + 6), (Lines{"1 weak", "2 fair", "3 good", "4 strong", "5 excellent"}));
+    EnginePlot p(lines, 1);
+    ASSERT_EQ(p.layers(), 5);
+    const char* names[] = {"1 weak", "2 fair", "3 good", "4 strong", "5 excellent"};
+    for (std::int64_t k = 1; k <= 5; ++k) EXPECT_EQ(p.layer(k).mbscurvenames, names[k - 1]);
+}
 
 TEST(ModelGraphs, CategoryProbabilitiesOfOneScale) {
     EnginePlot p(onescale(), 1);

@@ -66,6 +66,18 @@ TEST(ChartModel, CellsOutsideTheGridAreNotWrittenAndResizingKeepsCells) {
     EXPECT_TRUE(chart.cell(2, 2).null);
 }
 
+TEST(Replot, ARatingScaleDefinitionsLabelsNameTheCurves) {
+    ReplotHost host;
+    GraphState s;
+    ASSERT_EQ(test::readlines(kelvor::graphtest::labelledessays(), host, s), 0);
+    Starting(s);
+    setaxesfromdata(s);
+    recomputemodelcurves(host, s, initialflags(1, s), 0);
+    const char* names[] = {"1 weak", "2 fair", "3 good", "4 strong", "5 excellent"};
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(s.chart.label(2 * k - 1), std::string("Category probability: ") + names[k - 1]);
+}
+
 TEST(Replot, EssaysScalesFileCode1) {
     ReplotHost host;
     GraphState s;
