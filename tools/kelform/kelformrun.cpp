@@ -86,7 +86,7 @@ private:
     bool inputfile();
     bool passes();
     bool closefiles();
-    void notwritten();
+    void sayoutputsnotwritten();
     void counts();
 
     RunHost& host_;
@@ -323,7 +323,7 @@ bool Run::closefiles() {
 
 // After a failure the phases' lines have named the outputs: they were not
 // written, and a file of that name keeps what it held.
-void Run::notwritten() {
+void Run::sayoutputsnotwritten() {
     for (auto [kind, pending] : {std::pair{"$Spoutput", &specpending_}, std::pair{"$Output", &outputpending_}}) {
         if (pending->temppath().empty()) continue;
         std::error_code ec;
@@ -372,7 +372,7 @@ RunOutcome Run::go() {
         if (ok)
             counts();
         else
-            notwritten();
+            sayoutputsnotwritten();
     }
     outcome.batch = batch_ || cancelled_;
     outcome.stopped = state_.stopped;

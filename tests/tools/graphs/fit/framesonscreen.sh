@@ -71,6 +71,32 @@ framedwindow() {
     done
 }
 
+# Reads the frame of window $2 on display $1 into `frame` and prints what
+# is wrong with it on a screen of $3 x $4 pixels ($5 is "fills" where the
+# window must fill the screen's height); prints nothing when it is right.
+framewhere() {
+    info=$(DISPLAY=$1 xwininfo -id "$2" 2>/dev/null)
+    x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+    w=$(echo "$info" | sed -n 's/^ *Width: *//p')
+    h=$(echo "$info" | sed -n 's/^ *Height: *//p')
+    # left, right, top, bottom
+    extents=$(DISPLAY=$1 xprop -id "$2" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//; s/,/ /gp')
+    set -- "$1" "$2" "$3" "$4" "$5" $extents
+    if [ $# -ne 9 ] || [ -z "$x" ] || [ -z "$w" ]; then
+        frame="(unknown)"
+        echo "the window went before its frame could be read"
+        return
+    fi
+    left=$((x - $6)) top=$((y - $8)) right=$((x + w + $7)) bottom=$((y + h + $9))
+    frame="($left,$top)-($right,$bottom)"
+    if [ $left -lt 0 ] || [ $top -lt 0 ] || [ $right -gt "$3" ] || [ $bottom -gt "$4" ]; then
+        echo "the frame leaves the screen"
+    elif [ "$5" = fills ] && [ $bottom -lt $(($4 - 4)) ]; then
+        echo "the window does not fill the screen's height"
+    fi
+}
+
 # Checks the frame of the window of the program started as "$4 ..." on
 # display $1 with a screen of $2 x $3 pixels; $5 names it; $6 is "fills"
 # where the window cannot hold its controls.
@@ -83,26 +109,21 @@ check() {
         echo "FAIL $what: no window"
         failures=$((failures + 1))
     else
-        info=$(DISPLAY=$display xwininfo -id "$id" 2>/dev/null)
-        x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-        y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-        w=$(echo "$info" | sed -n 's/^ *Width: *//p')
-        h=$(echo "$info" | sed -n 's/^ *Height: *//p')
-        # left, right, top, bottom
-        set -- $(DISPLAY=$display xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//; s/,/ /gp')
-        if [ $# -ne 4 ] || [ -z "$x" ] || [ -z "$w" ]; then
-            echo "FAIL $what: the window went before its frame could be read"
-            failures=$((failures + 1))
-            set -- 0 0 0 0
-        fi
-        left=$((x - $1)) top=$((y - $3)) right=$((x + w + $2)) bottom=$((y + h + $4))
-        echo "$what: frame ($left,$top)-($right,$bottom) on ${width}x$height"
-        if [ $left -lt 0 ] || [ $top -lt 0 ] || [ $right -gt "$width" ] || [ $bottom -gt "$height" ]; then
-            echo "FAIL $what: the frame leaves the screen"
-            failures=$((failures + 1))
-        fi
-        if [ "$fills" = fills ] && [ $bottom -lt $((height - 4)) ]; then
-            echo "FAIL $what: the window does not fill the screen's height"
+        # The program fits its window once the frame is known; on a busy
+        # machine that may take a while, so the frame is read until it is
+        # where it belongs or ten seconds have passed.
+        tries=0 problem=""
+        while :; do
+            problem=$(framewhere "$display" "$id" "$width" "$height" "$fills")
+            [ -z "$problem" ] && break
+            tries=$((tries + 1))
+            [ $tries -ge 50 ] && break
+            sleep 0.2
+        done
+        framewhere "$display" "$id" "$width" "$height" "$fills" >/dev/null
+        echo "$what: frame $frame on ${width}x$height"
+        if [ -n "$problem" ]; then
+            echo "FAIL $what: $problem"
             failures=$((failures + 1))
         fi
     fi
