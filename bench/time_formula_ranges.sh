@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# kelinput converting a workbook of four cells, two of them formulas stored
+# without results that name huge ranges: C1 = SUM(A2:XFD1048576) (the whole
+# sheet but its first row, so that it is no circular reference) and
+# B2 = SUM(A:A); the converted row reads 1 2 7, then 3 4. Wall time and peak memory for each build given, side
+# by side, with the load average before each run. Each run is held to
+# LIMIT_MB of address space and LIMIT_S seconds, so a build that evaluates
+# the whole area ends there instead of taking the machine.
+#   bench/time_formula_ranges.sh BUILD [BUILD ...]
+set -euo pipefail
+[ $# -ge 1 ] || { echo "usage: time_formula_ranges.sh BUILD [BUILD ...]" >&2; exit 2; }
+limit_mb=${LIMIT_MB:-4096} limit_s=${LIMIT_S:-60}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 - "$work/ranges.xlsx" <<'PY'
+import sys, zipfile
+sheet = ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+         '<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>2</v></c><c r="C1"><f>SUM(A2:XFD1048576)</f></c></row>'
+         '<row r="2"><c r="A2"><v>3</v></c><c r="B2"><f>SUM(A:A)</f></c></row>'
+         '</sheetData></worksheet>')
+parts = {
+    '[Content_Types].xml': '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+        '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+        '<Default Extension="xml" ContentType="application/xml"/>'
+        '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+        '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>',
+    '_rels/.rels': '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
+    'xl/workbook.xml': '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+        'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>'
+        '<sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>',
+    'xl/_rels/workbook.xml.rels': '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
+    'xl/worksheets/sheet1.xml': sheet,
+}
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for name, text in parts.items():
+        z.writestr(name, text)
+PY
+printf '%-40s %10s %12s %8s %-10s %s\n' build seconds "peak MB" status rows load
+for build in "$@"; do
+    kelinput=$build/analysis/app/kelinput
+    printf 'Excel\r\n%s\r\n\r\n1\r\n' "$work/ranges.xlsx" > "$work/work.txt"
+    load=$(cut -d' ' -f1-3 /proc/loadavg)
+    set +e
+    ( ulimit -v $((limit_mb * 1024)); KELVOR_UNATTENDED=1 timeout "$limit_s" \
+        /usr/bin/time -f '%e %M' -o "$work/time.txt" "$kelinput" "$work/work.txt" >/dev/null 2>"$work/err.txt" )
+    status=$?
+    set -e
+    read -r seconds kb < <(tail -n 1 "$work/time.txt" 2>/dev/null || echo "- 0")
+    rows=-
+    [ "$status" -eq 0 ] && rows=$(grep -v '^;' "$work/work.txt" | tr '\t\r\n' ' ' | tr -s ' ')
+    printf '%-40s %10s %12s %8s %-10s %s\n' "$build" "$seconds" "$((kb / 1024))" "$status" "$rows" "$load"
+done
