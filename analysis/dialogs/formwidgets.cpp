@@ -2,20 +2,14 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <algorithm>
-
-#include "common/titlebar.h"
 
 namespace kelvor {
 
@@ -26,14 +20,6 @@ const char* const cancelcolour = "255, 128, 128";
 const char* const selectcolour = "128, 255, 255";
 
 void colourbutton(QPushButton* b, const char* rgb) { b->setStyleSheet(QString("background-color: rgb(%1)").arg(rgb)); }
-
-int titlebarwidth(const QWidget& window) {
-    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
-    const int most = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : 1200;
-    QFont titlefont = window.font();
-    titlefont.setBold(true);
-    return std::min(titlebarroom(QFontMetrics(titlefont).horizontalAdvance(window.windowTitle())), most);
-}
 
 void fillchecklist(QListWidget* list, const std::vector<std::string>& items, const std::vector<bool>& checked) {
     const QSignalBlocker quiet(list);

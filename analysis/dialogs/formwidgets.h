@@ -25,11 +25,6 @@ extern const char* const cancelcolour;  // light red
 extern const char* const selectcolour;  // light blue
 void colourbutton(QPushButton* b, const char* rgb);
 
-// The width a title bar needs to show `window`'s whole title, which it never
-// wraps: the caption in a bold face and the icon and buttons beside it,
-// within most of the screen.
-int titlebarwidth(const QWidget& window);
-
 // A list of check boxes: filled, read and set again without raising its
 // change signal.
 void fillchecklist(QListWidget* list, const std::vector<std::string>& items, const std::vector<bool>& checked);

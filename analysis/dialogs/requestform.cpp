@@ -16,6 +16,7 @@
 #include "analysis/dialogs/formwidgets.h"
 #include "analysis/state/settings.h"
 #include "common/widgets/dialogkeys.h"
+#include "common/widgets/titlewidth.h"
 
 namespace kelvor {
 
@@ -31,7 +32,7 @@ RequestForm::RequestForm(DialogContext context, const QString& caption, const QS
     setModal(false);
     setWindowTitle(caption + ": F1 for Help");
     // As wide as its title, shown whole.
-    setMinimumWidth(titlebarwidth(*this));
+    setMinimumWidth(widgets::titlewidth(*this));
     context_.hide = [this] { hide(); };
     auto* top = new QVBoxLayout(this);
     auto* title = new QLabel(heading, this);
@@ -188,7 +189,7 @@ EmpiricalCurvesDialog::EmpiricalCurvesDialog(Settings& settings, DialogServices&
     : QDialog(parent) {
     setModal(true);
     setWindowTitle("Graph Selection: F1 for Help");
-    setMinimumWidth(titlebarwidth(*this));
+    setMinimumWidth(widgets::titlewidth(*this));
     auto* top = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Compute empirical curves?", this));

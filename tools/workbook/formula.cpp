@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/numbertext.h"
+#include "common/scopedcount.h"
 #include "common/utf8text.h"
 #include "tools/workbook/chart.h"
 #include "tools/workbook/readworkbook.h"
@@ -319,19 +320,6 @@ private:
     }
     Arg unsupportedarg() { return single(unsupported()); }
 
-    // One level deeper for the life of the guard.
-    class Deeper {
-    public:
-        explicit Deeper(int& depth) : depth_(depth) { ++depth_; }
-        ~Deeper() { --depth_; }
-        Deeper(const Deeper&) = delete;
-        Deeper& operator=(const Deeper&) = delete;
-        bool toodeep() const { return depth_ > kDeepest; }
-
-    private:
-        int& depth_;
-    };
-
     void skip() {
         while (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
     }
@@ -454,8 +442,8 @@ private:
 
     // Every nesting passes here (parentheses, arguments, a formula referred to).
     Arg comparison() {
-        const Deeper deeper(depth_);
-        if (deeper.toodeep()) return unsupportedarg();
+        const ScopedCount<int> deeper(depth_);  // one level deeper for its life
+        if (depth_ > kDeepest) return unsupportedarg();
         Arg left = concatenation();
         skip();
         static const char* const ops[] = {"<=", ">=", "<>", "<", ">", "="};
@@ -552,8 +540,8 @@ private:
     Arg unary() {
         const bool minus = take('-');
         if (!minus && !take('+')) return primary();
-        const Deeper deeper(depth_);
-        if (deeper.toodeep()) return unsupportedarg();
+        const ScopedCount<int> deeper(depth_);  // one level deeper for its life
+        if (depth_ > kDeepest) return unsupportedarg();
         if (!minus) return unary();
         const Value v = scalar(unary());
         return single(arith(Value::num(0), v, '-'));

@@ -17,6 +17,7 @@
 #include "common/numbertext.h"
 #include "common/textutil.h"
 #include "common/widgets/dialogkeys.h"
+#include "common/widgets/titlewidth.h"
 
 namespace kelvor {
 
@@ -48,7 +49,7 @@ QPushButton* button(const char* text, ButtonRole role, QWidget* parent) {
 void widenfor(QDialog* dialog, QLabel* label) {
     const QScreen* screen = dialog->screen() != nullptr ? dialog->screen() : QGuiApplication::primaryScreen();
     const int most = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : 1200;
-    const int title = titlebarwidth(*dialog);
+    const int title = widgets::titlewidth(*dialog);
     int text = 0;
     if (label != nullptr) {
         const QFontMetrics metrics(label->font());

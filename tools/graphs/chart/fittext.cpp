@@ -14,8 +14,6 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "common/titlebar.h"
-
 namespace kelvor::graphs {
 
 bool labelfits(const QLabel& label) {
@@ -46,14 +44,6 @@ bool fitlabel(QLabel& label, int smallestpixels) {
         label.setFont(font);
     }
     return true;
-}
-
-int titlewidth(const QWidget& window) {
-    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
-    const int most = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : 1200;
-    QFont titlefont = window.font();
-    titlefont.setBold(true);
-    return std::min(titlebarroom(QFontMetrics(titlefont).horizontalAdvance(window.windowTitle())), most);
 }
 
 QSize frameallowance(const QWidget& window) {

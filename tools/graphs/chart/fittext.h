@@ -15,9 +15,6 @@ bool labelfits(const QLabel& label);
 // Makes `label`'s face a pixel smaller at a time, down to `smallestpixels`,
 // until its text fits; returns whether it fits.
 bool fitlabel(QLabel& label, int smallestpixels);
-// The width `window`'s title bar needs for its whole title, within most of
-// the screen.
-int titlewidth(const QWidget& window);
 // What the window manager's frame adds to `window`'s size: measured once
 // the window is shown, else a title bar and borders.
 QSize frameallowance(const QWidget& window);

@@ -37,6 +37,7 @@
 #include "analysis/output/graphdata.h"
 #include "analysis/run/rundriver.h"
 #include "analysis/state/analysis.h"
+#include "common/widgets/titlewidth.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/analysis/core/storetest.h"
 #include "tests/analysis/core/testhost.h"
@@ -169,7 +170,7 @@ void expectscrollroom(const QWidget& window, const std::string& what) {
 void expectframed(QWidget& window, const std::string& what) {
     EXPECT_TRUE(onscreen(window)) << what << " at " << window.frameGeometry().x() << "," << window.frameGeometry().y()
                                   << " " << window.frameGeometry().width() << "x" << window.frameGeometry().height();
-    EXPECT_GE(window.width(), kelvor::titlebarwidth(window))
+    EXPECT_GE(window.width(), kelvor::widgets::titlewidth(window))
         << what << " is narrower than its title \"" << window.windowTitle().toStdString() << "\"";
 }
 

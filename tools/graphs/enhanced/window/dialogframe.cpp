@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "common/widgets/titlewidth.h"
 #include "tools/graphs/chart/fittext.h"
 
 namespace kelvor::plotmill64 {
@@ -22,7 +23,7 @@ void dialogframe(QWidget* dialog, const char* name, const char* title, int width
 }
 
 void widenfortitle(QWidget* dialog) {
-    const int laidout = dialog->width(), wanted = graphs::titlewidth(*dialog);
+    const int laidout = dialog->width(), wanted = widgets::titlewidth(*dialog);
     if (wanted <= laidout) return;
     for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (!child->isWindow()) child->move(child->x() + (wanted - laidout) / 2, child->y());

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "common/platform/process.h"
+#include "common/widgets/titlewidth.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
 #include "tests/tools/graphs/enhanced/engine/reading.h"
@@ -285,7 +286,7 @@ TEST(WindowDialogs, MarginDialog) {
     EXPECT_EQ(d->windowTitle(), "Adjust left margin and legend height");
     // As laid out, or wider for its whole title, its controls in the middle.
     EXPECT_EQ(d->height(), 410);
-    EXPECT_EQ(d->width(), std::max(268, kelvor::graphs::titlewidth(*d)));
+    EXPECT_EQ(d->width(), std::max(268, kelvor::widgets::titlewidth(*d)));
     EXPECT_EQ(d->OKButton()->x() - 85, (d->width() - 268) / 2);
     EXPECT_EQ(d->leftmarginlabel()->text(), "Left Margin");
     EXPECT_EQ(d->legendheightlabel()->text(), "Legend Height");
