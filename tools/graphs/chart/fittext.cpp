@@ -85,9 +85,18 @@ void placewithin(QWidget& window, const QSize& wanted, const QRect& free, const 
     window.move(frameplace);
 }
 
+// Moves `window`'s frame, as large as it is, into `free` where it leaves it.
+void keepinside(QWidget& window, const QRect& free, const QSize& frame) {
+    const QRect framed(window.pos(), window.size() + frame);
+    const int x = std::clamp(framed.left(), free.left(), std::max(free.left(), free.right() + 1 - framed.width()));
+    const int y = std::clamp(framed.top(), free.top(), std::max(free.top(), free.bottom() + 1 - framed.height()));
+    if (x != framed.left() || y != framed.top()) window.move(x, y);
+}
+
 // Fits the window once more when the window manager has framed it: the
 // frame was only guessed before, and the window takes the room it leaves.
-// A window sized since by someone else is left as it is.
+// A window sized since by someone else keeps its size, its frame moved
+// onto the screen where it leaves it.
 class FramedRefit : public QObject {
 public:
     FramedRefit(QWidget& window, const QSize& wanted)
@@ -102,12 +111,15 @@ protected:
             (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize))
             return false;
         const QSize frame = window_.frameGeometry().size() - window_.size();
-        if (window_.size() == placed_ && frame.isNull()) return false;
+        if (frame.isNull()) return false;
         window_.removeEventFilter(this);
         deleteLater();
         const QScreen* screen = window_.screen();
-        if (window_.size() == placed_ && screen != nullptr && !window_.isMaximized() && !window_.isFullScreen())
+        if (screen == nullptr || window_.isMaximized() || window_.isFullScreen()) return false;
+        if (window_.size() == placed_)
             placewithin(window_, wanted_, screen->availableGeometry(), frame);
+        else
+            keepinside(window_, screen->availableGeometry(), frame);
         return false;
     }
 

@@ -102,7 +102,9 @@ framewhere() {
 # where the window cannot hold its controls.
 check() {
     display=$1 width=$2 height=$3 command=$4 what=$5 fills=$6
-    DISPLAY=$display XDG_CONFIG_HOME=$work/config sh -c "exec $command" >/dev/null 2>&1 &
+    # Its own temporary folder inside ours: a window ended by kill leaves
+    # nothing behind.
+    DISPLAY=$display XDG_CONFIG_HOME=$work/config TMPDIR=$work sh -c "exec $command" >/dev/null 2>&1 &
     app=$!
     id=$(framedwindow "$display" "$app")
     if [ -z "$id" ]; then
