@@ -244,16 +244,23 @@ static pid_t startwaited(Setup setup, const std::vector<std::string>& args, cons
     return spawn(std::move(setup), args, environment != nullptr ? envp.data() : environ, error);
 }
 
-ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
-                         const std::function<bool()>& poll, int pollMilliseconds,
-                         const std::vector<std::string>* environment, const std::string& errorfile) {
+// Starts as startwaited and waits as waitfor.
+static ProcessResult runwaited(Setup setup, const std::vector<std::string>& args,
+                               const std::vector<std::string>* environment, const std::function<bool()>& poll,
+                               int pollMilliseconds) {
     ProcessResult result;
-    Setup setup;
-    setup.path = program;
-    setup.errorfile = errorfile;
     const pid_t child = startwaited(std::move(setup), args, environment, &result.error);
     if (child < 0) return result;
     return waitfor(child, poll, pollMilliseconds);
+}
+
+ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
+                         const std::function<bool()>& poll, int pollMilliseconds,
+                         const std::vector<std::string>* environment, const std::string& errorfile) {
+    Setup setup;
+    setup.path = program;
+    setup.errorfile = errorfile;
+    return runwaited(std::move(setup), args, environment, poll, pollMilliseconds);
 }
 
 ProcessResult runAndCollect(const std::string& program, const std::vector<std::string>& args,
@@ -266,13 +273,10 @@ ProcessResult runAndCollect(const std::string& program, const std::vector<std::s
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    ProcessResult result;
     Setup setup;
     setup.path = program;
     setup.errorfd = fd;
-    const pid_t child = startwaited(std::move(setup), args, nullptr, &result.error);
-    if (child < 0) return result;
-    result = waitfor(child, poll, pollMilliseconds);
+    ProcessResult result = runwaited(std::move(setup), args, nullptr, poll, pollMilliseconds);
     char buffer[65536];
     ::lseek(fd, 0, SEEK_SET);
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) errors.append(buffer, static_cast<std::size_t>(n));

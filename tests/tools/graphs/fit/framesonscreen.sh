@@ -138,20 +138,20 @@ displays=${KELVOR_FRAME_DISPLAYS:-:73 :74}
 first=${displays%% *} second=${displays##* }
 original="env ORIGINALSHOT_HOLD=60 $originalshot $work/original.png"
 
-startscreen "$first" 1366x768
-for program in "$plotmill32" "$plotmill64"; do
-    check "$first" 1366 768 "$program 1 $file" "$(basename "$program") at 1366x768" fits
-done
-check "$first" 1366 768 "$original" "Original at 1366x768" fits
-stopscreen
+# The three windows on display $1, a screen of $2 x $3 pixels named $4; $5
+# as check's $6.
+onscreen() {
+    startscreen "$1" "$2x$3"
+    for program in "$plotmill32" "$plotmill64"; do
+        check "$1" "$2" "$3" "$program 1 $file" "$(basename "$program") at $4" "$5"
+    done
+    check "$1" "$2" "$3" "$original" "Original at $4" "$5"
+    stopscreen
+}
 
+onscreen "$first" 1366 768 1366x768 fits
 export QT_SCALE_FACTOR=2
-startscreen "$second" 2560x1440
-for program in "$plotmill32" "$plotmill64"; do
-    check "$second" 2560 1440 "$program 1 $file" "$(basename "$program") at 2560x1440, 200 %" fills
-done
-check "$second" 2560 1440 "$original" "Original at 2560x1440, 200 %" fills
-stopscreen
+onscreen "$second" 2560 1440 "2560x1440, 200 %" fills
 
 [ $failures -eq 0 ] || exit 1
 echo "every frame on the screen"
