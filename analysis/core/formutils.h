@@ -1,5 +1,7 @@
 #pragma once
-// The message box every window uses.
+// The run's message box, shown through the host (in batch mode its line goes
+// to the report instead), and the rules for the buttons and help caption
+// that the windows' boxes apply.
 #include <string>
 
 #include "common/textutil.h"

@@ -9,8 +9,11 @@ struct Analysis;
 struct RunControl;
 enum class StepCommand;
 
-// Dispatches host events, applies a pending step command while iterating, and
-// turns a cancel into a close request. Safe to call from anywhere, also nested.
+// Dispatches host events and takes the host's commands; waits while paused;
+// applies a pending step command while iterating. A cancel or a stop request
+// becomes a close request and, inside the driver or a window handler that
+// catches, raises the stop there. Safe to call from anywhere: a nested call
+// only takes the commands.
 void keypoll(Analysis& a);
 // Waits up to `seconds` or until window input arrives, then polls the keys.
 // Without a timer (`notimer`) it only polls. While `cancelled` is set it

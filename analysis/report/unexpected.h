@@ -2,9 +2,9 @@
 // The list of unexpected responses that Table 4 prints: at most T4MAX
 // observations with the largest standardized residuals in size, kept in
 // order while a pass offers them one by one. Entries live in slots that never
-// move; `unexpectedorder` ranks the slots, rank 1 the most unexpected.
-// (Table 4 knows the per-slot arrays as unexpectedcat, unexpectedscore,
-// unexpectedexp, unexpectedstres, unexpectedelems and unexpectedseq.)
+// move; `unexpectedorder` ranks the slots, rank 1 the most unexpected. The
+// list itself is the run's state (`UnexpectedList`); this is how a pass fills
+// it and how Table 4 reads it.
 #include <cstdint>
 #include <vector>
 
