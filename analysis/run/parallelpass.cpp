@@ -58,14 +58,7 @@ struct ChunkSink {
     Worker& w;
     ChunkSums& c;
     void switchtojmle() { c.switchtojmle = true; }
-    void range(float b) {
-        if (c.measurelow > c.measurehigh) {
-            c.measurelow = c.measurehigh = b;
-        } else {
-            c.measurelow = std::min(c.measurelow, b);
-            c.measurehigh = std::max(c.measurehigh, b);
-        }
-    }
+    void range(float b) { widenrange(c.measurelow, c.measurehigh, b); }
     static void addto(std::vector<LineVector<double>>& table, std::int32_t s, int k, float v) {
         if (s < 0 || static_cast<std::size_t>(s) >= table.size()) return;
         LineVector<double>& row = table[static_cast<std::size_t>(s)];

@@ -212,6 +212,16 @@ void jmlesums(const PassConstants& c, Observation& o, const ObservationElements&
     elementsums(c, elements, w, variance, expected, shifted, top, sink);
 }
 
+// Widens the range [low, high] to take b; low > high is the empty range.
+inline void widenrange(float& low, float& high, float b) {
+    if (low > high) {
+        low = high = b;
+    } else {
+        low = std::min(low, b);
+        high = std::max(high, b);
+    }
+}
+
 // The sums straight into the run's tables, one observation after another:
 // the pass that also recounts or joins subsets.
 struct DirectSink {
@@ -219,14 +229,7 @@ struct DirectSink {
     EstimationState& est;
     bool prox;
     void switchtojmle() { est.switchtojmle = true; }
-    void range(float b) {
-        if (est.measurelow > est.measurehigh) {
-            est.measurelow = est.measurehigh = b;
-        } else {
-            est.measurelow = std::min(est.measurelow, b);
-            est.measurehigh = std::max(est.measurehigh, b);
-        }
-    }
+    void range(float b) { widenrange(est.measurelow, est.measurehigh, b); }
     void catexp(std::int32_t s, int k, float v) {
         if (double* c = cellat(m.catexpcount, s, k)) *c += v;
     }
