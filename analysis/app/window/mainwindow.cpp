@@ -380,9 +380,7 @@ void MainWindow::showSettingsEditor() {
     }
     delete settingsEditor_;
     settingsEditor_ = new SettingsEditor(
-        a_->settings,
-        [this](std::function<void(Settings&)> change) { post(HostCommand::settingschange(std::move(change))); },
-        services_, [this](int c) { showhelp(c); }, this, fieldSelection);
+        a_->settings, a_->host.commands(), services_, [this](int c) { showhelp(c); }, this, fieldSelection);
     settingsEditor_->show();
 }
 
