@@ -36,10 +36,12 @@ void requestclose(Analysis& a) {
     raisestop(a);
 }
 
-void takecommands(Analysis& a) {
+namespace {
+
+// Applies every waiting command to the run, in the order posted.
+void takequeued(Analysis& a) {
     RunControl& r = a.run;
-    HostCommands& commands = a.host.commands();
-    for (HostCommand& c : commands.takeall()) {
+    for (HostCommand& c : a.host.commands().takeall()) {
         switch (c.kind) {
             case HostCommandKind::stepbigger: r.pendingstep = StepCommand::bigger; break;
             case HostCommandKind::stepsmaller: r.pendingstep = StepCommand::smaller; break;
@@ -63,10 +65,19 @@ void takecommands(Analysis& a) {
             case HostCommandKind::settings:
                 if (c.change) c.change(a.settings);
                 break;
+            case HostCommandKind::clearerror: r.errornumber = 0; break;
+            case HostCommandKind::screenmode: a.report.screenmode = static_cast<std::int16_t>(c.value); break;
         }
     }
+}
+
+}  // namespace
+
+void takecommands(Analysis& a) {
+    takequeued(a);
+    RunControl& r = a.run;
     // The window's timer: a progress mark is due after 30 ticks.
-    for (int ticks = commands.taketicks(); ticks > 0 && !r.progressdue; --ticks) {
+    for (int ticks = a.host.commands().taketicks(); ticks > 0 && !r.progressdue; --ticks) {
         if (r.progressticks < 30) {
             ++r.progressticks;
         } else {
@@ -74,6 +85,11 @@ void takecommands(Analysis& a) {
             r.progressticks = 0;
         }
     }
+}
+
+void sendcommand(Analysis& a, HostCommand command) {
+    a.host.commands().post(std::move(command));
+    takequeued(a);
 }
 
 void waitseconds(Analysis& a, double seconds) {

@@ -6,6 +6,7 @@
 namespace kelvor {
 
 struct Analysis;
+struct HostCommand;
 struct RunControl;
 enum class StepCommand;
 
@@ -23,6 +24,12 @@ void waitseconds(Analysis& a, double seconds);
 // specification file, restart, settings changes) and its timer's ticks into
 // the run.
 void takecommands(Analysis& a);
+// The synchronous form of posting, for the run's own work that a window's
+// handler carries out (a request form writing a table): the command joins
+// those already waiting and the run takes them all at once, in the order
+// posted, so that it holds for the very next step. The timer's ticks stay
+// for the key poll.
+void sendcommand(Analysis& a, HostCommand command);
 // After a step that can leave an error number: shows the pending error and, in
 // batch mode or before the window is shown, stops the run through the problem
 // stop (showpendingerror); then the key poll.

@@ -142,9 +142,10 @@ std::string pointfieldcaption(PointCorrelation ptbiserial) {
     return "Point-measure";
 }
 
-void scoredefault(Settings& s, const std::vector<bool>& ticked, DialogServices& services) {
-    s.scorefields = scorefieldsfrom(ticked);
-    services.appendSetting("Score selection = " + s.scorefields);
+std::string scoredefault(const std::vector<bool>& ticked, DialogServices& services) {
+    std::string fields = scorefieldsfrom(ticked);
+    services.appendSetting("Score selection = " + fields);
+    return fields;
 }
 
 std::string residualfieldsfrom(const std::vector<bool>& ticked, const std::string& decimals) {
@@ -173,10 +174,10 @@ std::string residualfielddecimals(const std::string& residualfields) {
     return residualfields.size() >= 12 ? residualfields.substr(11, 1) : "2";
 }
 
-void residualdefault(Settings& s, const std::vector<bool>& ticked, const std::string& decimals,
-                     DialogServices& services) {
-    s.residualfields = residualfieldsfrom(ticked, decimals);
-    services.appendSetting("yni selection = " + s.residualfields);
+std::string residualdefault(const std::vector<bool>& ticked, const std::string& decimals, DialogServices& services) {
+    std::string fields = residualfieldsfrom(ticked, decimals);
+    services.appendSetting("yni selection = " + fields);
+    return fields;
 }
 
 std::int16_t responseselection(bool used, bool unused) {

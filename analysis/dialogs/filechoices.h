@@ -64,16 +64,17 @@ std::string scorefieldsfrom(const std::vector<bool>& ticked);
 std::vector<bool> scorefieldticks(const std::string& scorefields);
 // The caption of score field 11 by Pt-biserial=.
 std::string pointfieldcaption(PointCorrelation ptbiserial);
-// "Make this the default": stores and appends the score selection.
-void scoredefault(Settings& s, const std::vector<bool>& ticked, DialogServices& services);
+// "Make this the default": appends the score selection to the settings
+// file and returns it, for the run's settings.
+std::string scoredefault(const std::vector<bool>& ticked, DialogServices& services);
 
 // The 16-character residual selection: the fields ticked and, at the
 // twelfth place, the first digit of the typed decimals (2 for a non-number).
 std::string residualfieldsfrom(const std::vector<bool>& ticked, const std::string& decimals);
 std::vector<bool> residualfieldticks(const std::string& residualfields);
 std::string residualfielddecimals(const std::string& residualfields);
-void residualdefault(Settings& s, const std::vector<bool>& ticked, const std::string& decimals,
-                     DialogServices& services);
+// "Make this the default": appends the residual selection, and returns it.
+std::string residualdefault(const std::vector<bool>& ticked, const std::string& decimals, DialogServices& services);
 // The response selection of the residual writers: 2 x used + unused.
 std::int16_t responseselection(bool used, bool unused);
 

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "analysis/state/hostcommands.h"
 #include "analysis/state/runcontrol.h"
 #include "analysis/state/settings.h"
 #include "common/widgets/dialogkeys.h"
@@ -31,7 +32,7 @@ void showselection(QPointer<Form>& held, QWidget* form, DialogContext& context) 
     }
     if (stopping(context.run)) return;
     if (!held) {
-        held = new Form(context.settings, context.services, true, form->parentWidget());
+        held = new Form(context.settings, context.commands, context.services, true, form->parentWidget());
         held->setAttribute(Qt::WA_DeleteOnClose);
     }
     held->show();
@@ -218,6 +219,20 @@ void addselectionbuttons(Form* form, QVBoxLayout* top, bool withdefault, DialogS
     widgets::setdialogkeys(form, form->done, form->cancel);
 }
 
+// The settings as the run will have them once it has taken the changes
+// still waiting: a selection reopened at once shows its own OK.
+Settings withwaiting(const Settings& s, const HostCommands& commands) {
+    Settings now = s;
+    commands.applywaiting(now);
+    return now;
+}
+
+// The run takes a selection at its next poll, as it takes the settings editor's OK.
+void postselection(HostCommands& commands, std::string Settings::*field, std::string selection) {
+    commands.post(
+        HostCommand::settingschange([field, selection = std::move(selection)](Settings& s) { s.*field = selection; }));
+}
+
 std::vector<bool> tickedof(const std::vector<QCheckBox*>& boxes) {
     std::vector<bool> on;
     for (const QCheckBox* b : boxes) on.push_back(b->isChecked());
@@ -226,8 +241,10 @@ std::vector<bool> tickedof(const std::vector<QCheckBox*>& boxes) {
 
 }  // namespace
 
-ScoreFieldsForm::ScoreFieldsForm(Settings& s, DialogServices& services, bool withdefault, QWidget* parent)
+ScoreFieldsForm::ScoreFieldsForm(const Settings& settings, HostCommands& commands, DialogServices& services,
+                                 bool withdefault, QWidget* parent)
     : QDialog(parent) {
+    const Settings s = withwaiting(settings, commands);
     setModal(false);
     setWindowTitle("Score Output File Field Selection: F1 for Help");
     auto* top = new QVBoxLayout(this);
@@ -244,20 +261,22 @@ ScoreFieldsForm::ScoreFieldsForm(Settings& s, DialogServices& services, bool wit
     }
     top->addLayout(grid);
     addselectionbuttons(this, top, withdefault, services, 1003);
-    connect(done, &QPushButton::clicked, this, [this, &s] {
-        s.scorefields = scorefieldsfrom(ticks());
+    connect(done, &QPushButton::clicked, this, [this, &commands] {
+        postselection(commands, &Settings::scorefields, scorefieldsfrom(ticks()));
         close();
     });
-    connect(makedefault, &QPushButton::clicked, this, [this, &s, &services] {
-        scoredefault(s, ticks(), services);
+    connect(makedefault, &QPushButton::clicked, this, [this, &commands, &services] {
+        postselection(commands, &Settings::scorefields, scoredefault(ticks(), services));
         makedefault->setText("Default done");
     });
 }
 
 std::vector<bool> ScoreFieldsForm::ticks() const { return tickedof(fields); }
 
-ResidualFieldsForm::ResidualFieldsForm(Settings& s, DialogServices& services, bool withdefault, QWidget* parent)
+ResidualFieldsForm::ResidualFieldsForm(const Settings& settings, HostCommands& commands, DialogServices& services,
+                                       bool withdefault, QWidget* parent)
     : QDialog(parent) {
+    const Settings s = withwaiting(settings, commands);
     setModal(false);
     setWindowTitle("Response Output File Field Selection: F1 for Help");
     auto* top = new QVBoxLayout(this);
@@ -285,12 +304,13 @@ ResidualFieldsForm::ResidualFieldsForm(Settings& s, DialogServices& services, bo
     decimalrow->addStretch();
     top->addLayout(decimalrow);
     addselectionbuttons(this, top, withdefault, services, 1);
-    connect(done, &QPushButton::clicked, this, [this, &s] {
-        s.residualfields = residualfieldsfrom(ticks(), decimals->text().toStdString());
+    connect(done, &QPushButton::clicked, this, [this, &commands] {
+        postselection(commands, &Settings::residualfields, residualfieldsfrom(ticks(), decimals->text().toStdString()));
         close();
     });
-    connect(makedefault, &QPushButton::clicked, this, [this, &s, &services] {
-        residualdefault(s, ticks(), decimals->text().toStdString(), services);
+    connect(makedefault, &QPushButton::clicked, this, [this, &commands, &services] {
+        postselection(commands, &Settings::residualfields,
+                      residualdefault(ticks(), decimals->text().toStdString(), services));
         makedefault->setText("Default done");
     });
 }

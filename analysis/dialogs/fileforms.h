@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace kelvor {
 
+class HostCommands;
+
 class SimulatedFileForm : public RequestForm {
 public:
     SimulatedFileForm(DialogContext context, QWidget* parent = nullptr);
@@ -42,10 +44,13 @@ private:
     std::vector<std::int32_t> facets_;
 };
 
-// The 29 score fields. `withdefault` offers "Make this the default".
+// The 29 score fields. `withdefault` offers "Make this the default". The
+// form shows the run's settings with the changes still waiting in the
+// host's queue; its OK posts the selection there for the run's next poll.
 class ScoreFieldsForm : public QDialog {
 public:
-    ScoreFieldsForm(Settings& s, DialogServices& services, bool withdefault, QWidget* parent = nullptr);
+    ScoreFieldsForm(const Settings& s, HostCommands& commands, DialogServices& services, bool withdefault,
+                    QWidget* parent = nullptr);
     std::vector<QCheckBox*> fields;
     QPushButton *checkall = nullptr, *uncheckall = nullptr, *done = nullptr, *makedefault = nullptr;
     QPushButton *help = nullptr, *cancel = nullptr;
@@ -54,10 +59,12 @@ private:
     std::vector<bool> ticks() const;
 };
 
-// The 16 residual fields and the decimals digit.
+// The 16 residual fields and the decimals digit, shown and posted as the
+// score fields are.
 class ResidualFieldsForm : public QDialog {
 public:
-    ResidualFieldsForm(Settings& s, DialogServices& services, bool withdefault, QWidget* parent = nullptr);
+    ResidualFieldsForm(const Settings& s, HostCommands& commands, DialogServices& services, bool withdefault,
+                       QWidget* parent = nullptr);
     std::vector<QCheckBox*> fields;
     QLineEdit* decimals = nullptr;
     QPushButton *checkall = nullptr, *uncheckall = nullptr, *done = nullptr, *makedefault = nullptr;

@@ -1,6 +1,7 @@
 #include "analysis/dialogs/requestframe.h"
 
 #include "analysis/core/files.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/state/analysis.h"
 #include "common/textutil.h"
@@ -43,7 +44,7 @@ FormState writefile(Analysis& a, DialogServices& services, const RequestSpec& sp
         incompatible(a, path);
         return FormState::hidden;
     }
-    a.report.screenmode = 0;
+    reporttoscreen(a, false);
     write(a, spec, path);
     incompatible(a, path);
     if (spec.biasstyle && ended(a)) return FormState::hidden;
@@ -51,7 +52,7 @@ FormState writefile(Analysis& a, DialogServices& services, const RequestSpec& sp
         files.close(1);
     else if (spec.closeafter && !stopping(a))
         files.close(spec.filenumber);
-    if (spec.clearerror && !stopping(a)) a.run.errornumber = 0;
+    if (spec.clearerror && !stopping(a)) clearrequesterror(a);
     if (stopping(a) || (spec.errorstops && a.run.errornumber != 0)) return FormState::hidden;
 
     std::string program;
@@ -65,6 +66,12 @@ FormState writefile(Analysis& a, DialogServices& services, const RequestSpec& sp
 }
 
 }  // namespace
+
+void clearrequesterror(Analysis& a) { sendcommand(a, {HostCommandKind::clearerror}); }
+
+void reporttoscreen(Analysis& a, bool screen) {
+    sendcommand(a, {HostCommandKind::screenmode, {}, screen ? 1.0f : 0.0f});
+}
 
 std::string editcaption(const std::string& kind, const std::string& path) { return "Edit " + kind + " = " + path; }
 
@@ -98,7 +105,7 @@ void editorcommand(const std::string& editor, const std::string& path, std::stri
 
 FormState runrequest(Analysis& a, DialogServices& services, const RequestSpec& spec, Destination where) {
     // An error already reported by an earlier request does not block this one.
-    if (!stopping(a)) a.run.errornumber = 0;
+    if (!stopping(a)) clearrequesterror(a);
     const auto hide = [&spec] {
         if (spec.hide) spec.hide();
     };
@@ -124,9 +131,9 @@ FormState runrequest(Analysis& a, DialogServices& services, const RequestSpec& s
         }
         case Destination::screen:
             hide();
-            a.report.screenmode = 1;
+            reporttoscreen(a, true);
             write(a, spec, std::string());
-            if (spec.clearerror && !stopping(a)) a.run.errornumber = 0;
+            if (spec.clearerror && !stopping(a)) clearrequesterror(a);
             if (stopping(a) || (spec.errorstops && a.run.errornumber != 0)) return FormState::hidden;
             return FormState::unloaded;
     }

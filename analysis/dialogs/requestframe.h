@@ -48,6 +48,13 @@ struct RequestSpec {
 
 FormState runrequest(Analysis& a, DialogServices& services, const RequestSpec& spec, Destination where);
 
+// The run's own fields that a request changes go through the host's queue
+// in its synchronous form (sendcommand): each holds for the request's next
+// step. The error an earlier request, or the request's writer, left is cleared:
+void clearrequesterror(Analysis& a);
+// Report lines go to the screen (true) or to the request's file:
+void reporttoscreen(Analysis& a, bool screen);
+
 // The editor command and the file: program, its fixed arguments, then the
 // path. The editor setting is a program path, in double quotes when it holds
 // a blank, followed by fixed arguments; an empty setting uses the desktop.

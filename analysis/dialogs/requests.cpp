@@ -1,6 +1,7 @@
 #include "analysis/dialogs/requests.h"
 
 #include "analysis/core/files.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/dialogs/dialogstate.h"
 #include "analysis/dialogs/requestmenu.h"
@@ -18,6 +19,7 @@ DialogContext::DialogContext(Analysis& run, DialogServices& services, DialogStat
       state(state),
       hide(std::move(hide)),
       settings(run.settings),
+      commands(run.host.commands()),
       arrays(run.arrays),
       models(run.models),
       subsets(run.estim.subsets),
@@ -31,7 +33,7 @@ bool ended(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
 // It is cleared before the form's options, as the frame does, so that a
 // refused form leaves none pending.
 void clearearlier(Analysis& a) {
-    if (!stopping(a)) a.run.errornumber = 0;
+    if (!stopping(a)) clearrequesterror(a);
 }
 
 // The forms that write through the request frame, by their request: what
@@ -214,7 +216,7 @@ FormState handover(DialogContext& c, OutputRequest request,
         if (stopping(a) || chosen.empty()) return hidefirst ? FormState::hidden : FormState::visible;
     }
     if (!hidefirst) hide();
-    a.report.screenmode = 0;
+    reporttoscreen(a, false);
     request.path = handovername(request.kind, chosen);
     if (files) request.files = files(chosen);
     if (*row.working != '\0') report.show(row.working);
@@ -227,7 +229,7 @@ FormState handover(DialogContext& c, OutputRequest request,
     }
     if (stopping(a)) return FormState::hidden;
     if (brokeoff(a, request, written)) return FormState::hidden;
-    if (row.clearerror) a.run.errornumber = 0;
+    if (row.clearerror) clearrequesterror(a);
     return row.done;
 }
 
@@ -394,7 +396,7 @@ bool scorestart(DialogContext& c, ScoreChoices& choices, std::string& selection)
     Analysis& a = c.a;
     clearearlier(a);
     selection = scoreoptions(a.settings, choices);
-    a.settings.biasmode = 0;
+    sendcommand(a, HostCommand::settingschange([](Settings& s) { s.biasmode = 0; }));
     return !stopping(a) && !selection.empty();
 }
 
@@ -429,7 +431,7 @@ FormState scorerequest(DialogContext& c, ScoreChoices& choices, Destination wher
     if (c.hide) c.hide();
     OutputRequest r = request(RequestWhat::score, RequestKind::text);
     if (where == Destination::screen) {
-        a.report.screenmode = 1;
+        reporttoscreen(a, true);
         r.files = facetfiles(selection, [](std::int32_t) { return std::string(); });
         carryout(a, r);
         return stopping(a) ? FormState::hidden : FormState::unloaded;
@@ -443,7 +445,7 @@ FormState scorerequest(DialogContext& c, ScoreChoices& choices, Destination wher
     } else {
         r.files = facetfiles(selection, [&base](std::int32_t f) { return facetfilename(base, f); });
     }
-    a.report.screenmode = 0;
+    reporttoscreen(a, false);
     const std::vector<WrittenFile> written = carryout(a, r);
     for (const WrittenFile& w : written) {
         if (stopping(a)) return FormState::hidden;
@@ -458,10 +460,10 @@ FormState scorerequest(DialogContext& c, ScoreChoices& choices, Destination wher
         // The file layer sets error 37 without a message: the request says it.
         if (a.run.errornumber == 37 && !stopping(a) && written.size() < r.files.size())
             report.show("Incompatible file usage: " + r.files[written.size()].path);
-        if (where == Destination::temporary && !stopping(a)) a.run.errornumber = 0;
+        if (where == Destination::temporary && !stopping(a)) clearrequesterror(a);
         return FormState::hidden;
     }
-    if (where == Destination::temporary) a.run.errornumber = 0;
+    if (where == Destination::temporary) clearrequesterror(a);
     return FormState::unloaded;
 }
 
@@ -516,7 +518,7 @@ FormState residualrequest(DialogContext& c, const ResidualChoices& choices, Dest
     OutputRequest r;
     r.responses = responseselection(choices.used, choices.unused);
     const FormState state = send(c, RequestCommand::residualfile, r, "Residual output file", where);
-    if (where == Destination::temporary && !stopping(a)) a.run.errornumber = 0;
+    if (where == Destination::temporary && !stopping(a)) clearrequesterror(a);
     return state;
 }
 

@@ -17,6 +17,7 @@ namespace kelvor {
 
 struct Analysis;
 struct DialogState;
+class HostCommands;
 struct ModelArrays;
 struct ModelTables;
 struct RunControl;
@@ -33,9 +34,10 @@ struct DialogContext {
     DialogServices& services;
     DialogState& state;
     std::function<void()> hide;
-    // The run's parts the forms show first; the field selections edit the
-    // settings.
+    // The run's parts the forms show first, and the host's queue that the
+    // field selections post their changes to.
     Settings& settings;
+    HostCommands& commands;
     const ModelArrays& arrays;
     const ModelTables& models;
     const SubsetTable& subsets;

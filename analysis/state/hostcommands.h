@@ -23,7 +23,9 @@ enum class HostCommandKind {
     specfile,     // the specification file in `text`, while the run waits for one
     restart,      // after the shutdown run `text` with `args`
     closeonexit,  // the Closeonexit setting becomes `text`
-    settings,     // the settings editor's OK: `change` applied to the run's settings
+    settings,     // a form's OK (the settings editor, a field selection): `change` applied to the run's settings
+    clearerror,   // a request form: the error an earlier request or its writer left is cleared
+    screenmode,   // a request form: report lines go to the screen (`value` 1) or to the file (0)
 };
 
 struct HostCommand {
@@ -57,6 +59,13 @@ public:
         return nullptr;
     }
     bool waiting(HostCommandKind kind) const { return pending(kind) != nullptr; }
+    // The settings changes that wait, applied in the order posted to `s` (a
+    // copy of the run's): what a form shows or saves before the run has
+    // taken them.
+    void applywaiting(Settings& s) const {
+        for (const HostCommand& c : queue_)
+            if (c.kind == HostCommandKind::settings && c.change) c.change(s);
+    }
 
 private:
     std::vector<HostCommand> queue_;

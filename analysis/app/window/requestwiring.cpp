@@ -140,8 +140,10 @@ void wirerequests(MainWindow& window, WindowDialogServices& services) {
             }
         }
         // Without "Make this the default": the settings' OK saves the choice.
-        QDialog* form = score ? static_cast<QDialog*>(new ScoreFieldsForm(a->settings, services, false, parent))
-                              : static_cast<QDialog*>(new ResidualFieldsForm(a->settings, services, false, parent));
+        HostCommands& commands = a->host.commands();
+        QDialog* form =
+            score ? static_cast<QDialog*>(new ScoreFieldsForm(a->settings, commands, services, false, parent))
+                  : static_cast<QDialog*>(new ResidualFieldsForm(a->settings, commands, services, false, parent));
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
     };

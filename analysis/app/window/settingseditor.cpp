@@ -12,6 +12,7 @@
 
 #include "analysis/app/window/services.h"
 #include "analysis/run/settingsfile.h"
+#include "analysis/state/hostcommands.h"
 #include "analysis/state/settings.h"
 #include "common/widgets/dialogkeys.h"
 
@@ -36,9 +37,9 @@ QHBoxLayout* labelledrow(QVBoxLayout* layout, const char* text) {
 
 }  // namespace
 
-SettingsEditor::SettingsEditor(const Settings& settings, SettingsChange change, WindowServices& services,
+SettingsEditor::SettingsEditor(const Settings& settings, HostCommands& commands, WindowServices& services,
                                HelpOpener help, QWidget* parent, FieldSelectionOpener fields)
-    : QDialog(parent), settings_(settings), change_(std::move(change)), services_(services) {
+    : QDialog(parent), settings_(settings), commands_(commands), services_(services) {
     setWindowTitle(helpcaptioned("Edit Initial Settings"));
     auto* layout = new QVBoxLayout(this);
     QPushButton* editorHelp = addPathRows(layout);
@@ -144,8 +145,8 @@ void SettingsEditor::addFileFormatRows(QVBoxLayout* layout, const FieldSelection
     layout->addLayout(fieldrow);
     auto* scoreFields = new QPushButton(QStringLiteral("Score file output fields"), this);
     auto* residualFields = new QPushButton(QStringLiteral("Response file output fields"), this);
-    // The selections the score and residual forms use; their OK changes the
-    // settings, and this window's OK saves them.
+    // The selections the score and residual forms use; their OK posts the
+    // change, and this window's OK saves it.
     scoreFields->setEnabled(static_cast<bool>(fields));
     residualFields->setEnabled(static_cast<bool>(fields));
     connect(scoreFields, &QPushButton::clicked, this, [this, fields] { fields(this, true); });
@@ -249,18 +250,19 @@ bool SettingsEditor::ok() {
     // temporary folder is taken over even when the editor is refused.
     const SettingsForm f = form();
     Settings changed = settings_;
+    commands_.applywaiting(changed);
     const std::string problem = applysettingsform(f, changed);
     std::string error;
     const bool written = problem.empty() && writeini(changed, error);
     if (!written) {
         const std::string folder = changed.folder;
-        if (change_) change_([folder](Settings& s) { s.folder = folder; });
+        commands_.post(HostCommand::settingschange([folder](Settings& s) { s.folder = folder; }));
         error_->setText(QString::fromStdString(problem.empty() ? error : problem));
         return false;
     }
     // The run applies the form to its settings as they are then: what the run
     // changed meanwhile outside the form's fields stays.
-    if (change_) change_([f](Settings& s) { applysettingsform(f, s); });
+    commands_.post(HostCommand::settingschange([f](Settings& s) { applysettingsform(f, s); }));
     return true;
 }
 

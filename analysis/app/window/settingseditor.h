@@ -1,7 +1,8 @@
 #pragma once
 // The settings editor "Edit Initial Settings": shows the current settings,
-// and OK rewrites the whole settings file and hands the change to the run,
-// which takes it over at its next poll: the editor never writes the run.
+// and OK rewrites the whole settings file and posts the change to the host's
+// queue, which the run takes at its next poll: the editor never writes the
+// run.
 #include <QDialog>
 
 #include "analysis/app/menulogic.h"
@@ -17,22 +18,22 @@ class QVBoxLayout;
 namespace kelvor {
 
 struct Settings;
+class HostCommands;
 class WindowServices;
 
 // Opens the score (true) or response (false) field selection over a parent.
 using FieldSelectionOpener = std::function<void(QWidget* parent, bool score)>;
-// Hands a change of the settings to the run.
-using SettingsChange = std::function<void(std::function<void(Settings&)>)>;
 
 class SettingsEditor : public QDialog {
 public:
-    SettingsEditor(const Settings& settings, SettingsChange change, WindowServices& services, HelpOpener help,
+    SettingsEditor(const Settings& settings, HostCommands& commands, WindowServices& services, HelpOpener help,
                    QWidget* parent = nullptr, FieldSelectionOpener fields = {});
     // The controls' values.
     SettingsForm form() const;
     void setForm(const SettingsForm& f);
-    // OK: true when the file was written and the change handed over (a
-    // refused form hands over the temporary folder alone).
+    // OK: true when the file was written and the change posted (a refused
+    // form posts the temporary folder alone). The file holds the settings
+    // with the changes still waiting (a field selection's OK) and the form's.
     bool ok();
     QLabel* errorLabel() const { return error_; }
 
@@ -50,7 +51,7 @@ private:
     QPushButton* addButtonRow(QVBoxLayout* layout);
 
     const Settings& settings_;
-    SettingsChange change_;
+    HostCommands& commands_;
     WindowServices& services_;
     QLineEdit *editor_, *folder_, *separator_, *quote_, *fonts_;
     QLabel* error_;

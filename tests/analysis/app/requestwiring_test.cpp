@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -30,6 +31,7 @@
 #include "analysis/app/window/mainwindow.h"
 #include "analysis/app/window/settingseditor.h"
 #include "analysis/app/window/windowrules.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/dialogs/fileforms.h"
 #include "analysis/dialogs/requestform.h"
 #include "analysis/output/residualfile.h"
@@ -229,8 +231,29 @@ TEST_F(RequestWiringTest, SettingsEditorOpensTheFieldSelectionsWithoutMakeDefaul
     auto* score = editor->findChildren<ScoreFieldsForm*>().front();
     score->uncheckall->click();
     score->done->click();
+    takecommands(*analysis);  // the run's next key poll takes what the form posted
     EXPECT_EQ(analysis->settings.scorefields.find_first_not_of('N'), std::string::npos)
         << analysis->settings.scorefields;
+}
+
+// The settings editor's OK right after a field selection's, before the run
+// has polled: the file holds the selection, and the run takes both in order.
+TEST_F(RequestWiringTest, SettingsEditorSavesASelectionTheRunHasNotTakenYet) {
+    run();
+    window->showSettingsEditor();
+    SettingsEditor* editor = window->settingsEditor();
+    ASSERT_NE(editor, nullptr);
+    window->fieldSelection(editor, false);
+    auto* residual = editor->findChildren<ResidualFieldsForm*>().front();
+    residual->uncheckall->click();
+    residual->decimals->setText("4");
+    residual->done->click();
+    EXPECT_NE(analysis->settings.residualfields, "NNNNNNNNNNN4NNNN");
+    ASSERT_TRUE(editor->ok());
+    EXPECT_NE(test::readfile(dir + "/config/kelvor/kelvor.ini").find("yni selection = NNNNNNNNNNN4NNNN\r\n"),
+              std::string::npos);
+    takecommands(*analysis);
+    EXPECT_EQ(analysis->settings.residualfields, "NNNNNNNNNNN4NNNN");
 }
 
 TEST_F(RequestWiringTest, TemporaryTableRecordsTheEditorAndAddsOneEditEntry) {

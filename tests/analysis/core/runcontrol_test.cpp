@@ -135,6 +135,46 @@ TEST(KeyPoll, TakesTheHostsCommandsInTheirOrder) {
     EXPECT_EQ(a.run.progressticks, 0);
 }
 
+// The synchronous form of posting: what waits is taken first, in its order,
+// then the command sent, at once; the timer's ticks stay for the key poll.
+TEST(KeyPoll, ASentCommandIsTakenAtOnceAfterThoseWaiting) {
+    test::RecordingHost host;
+    Analysis a(host);
+    HostCommands& q = host.commands();
+    a.run.errornumber = 37;
+    q.post({HostCommandKind::pause});
+    q.post(HostCommand::settingschange([](Settings& s) { s.biasmode = 3; }));
+    q.tick();
+    sendcommand(a, HostCommand::settingschange([](Settings& s) { s.biasmode = s.biasmode == 3 ? 0 : 9; }));
+    EXPECT_TRUE(a.run.paused);
+    EXPECT_EQ(a.settings.biasmode, 0);  // applied after the change that waited
+    EXPECT_FALSE(q.waiting(HostCommandKind::pause));
+    EXPECT_EQ(a.run.errornumber, 37);
+    sendcommand(a, {HostCommandKind::clearerror});
+    EXPECT_EQ(a.run.errornumber, 0);
+    sendcommand(a, {HostCommandKind::screenmode, {}, 1.0f});
+    EXPECT_EQ(a.report.screenmode, 1);
+    sendcommand(a, {HostCommandKind::screenmode, {}, 0.0f});
+    EXPECT_EQ(a.report.screenmode, 0);
+    EXPECT_EQ(a.run.progressticks, 0);
+    EXPECT_EQ(q.taketicks(), 1);
+}
+
+// What a form shows before the run has polled: the settings with the
+// changes that wait applied in their order; the run's own are untouched.
+TEST(HostCommands, WaitingSettingsChangesApplyToACopy) {
+    HostCommands q;
+    q.post(HostCommand::settingschange([](Settings& s) { s.residualfields = "first"; }));
+    q.post({HostCommandKind::closeonexit, "Y"});
+    q.post(HostCommand::settingschange([](Settings& s) { s.residualfields += " then second"; }));
+    Settings run;
+    Settings shown = run;
+    q.applywaiting(shown);
+    EXPECT_EQ(shown.residualfields, "first then second");
+    EXPECT_NE(run.residualfields, shown.residualfields);
+    EXPECT_EQ(q.takeall().size(), 3u);
+}
+
 TEST(RaiseStop, ThrowsOnlyToTheDriverAndNeverThroughAnEventHandler) {
     test::RecordingHost host;
     Analysis a(host);

@@ -104,10 +104,10 @@ TEST(ScoreFields, SelectionAndDefault) {
         v[1] = false;
         return v;
     }());
-    Settings s;
     test::FakeServices services;
-    scoredefault(s, ticked, services);
-    EXPECT_EQ(services.appended, std::vector<std::string>{"Score selection = " + s.scorefields});
+    const std::string fields = scoredefault(ticked, services);
+    EXPECT_EQ(fields, scorefieldsfrom(ticked));
+    EXPECT_EQ(services.appended, std::vector<std::string>{"Score selection = " + fields});
     EXPECT_EQ(pointfieldcaption(choiceof<PointCorrelation>("Y")), "Point-biserial");
     EXPECT_EQ(pointfieldcaption(choiceof<PointCorrelation>("I")), "Point-biserial-I");
     EXPECT_EQ(pointfieldcaption(choiceof<PointCorrelation>("N")), "Point-measure");
@@ -126,13 +126,11 @@ TEST(YniSelection, DecimalsDigit) {
 }
 
 TEST(YniSelection, TwoDefaultsAppendTwoLines) {
-    Settings s;
     test::FakeServices services;
-    residualdefault(s, std::vector<bool>(16, false), "3", services);
-    residualdefault(s, std::vector<bool>(16, true), "4", services);
+    EXPECT_EQ(residualdefault(std::vector<bool>(16, false), "3", services), "NNNNNNNNNNN3NNNN");
+    EXPECT_EQ(residualdefault(std::vector<bool>(16, true), "4", services), "YYYYYYYYYYY4YYYY");
     EXPECT_EQ(services.appended,
               (std::vector<std::string>{"yni selection = NNNNNNNNNNN3NNNN", "yni selection = YYYYYYYYYYY4YYYY"}));
-    EXPECT_EQ(s.residualfields, "YYYYYYYYYYY4YYYY");
     EXPECT_EQ(responseselection(true, false), 2);
     EXPECT_EQ(responseselection(true, true), 3);
     EXPECT_EQ(responseselection(false, true), 1);

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "analysis/core/defaults.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/dialogs/dialogstate.h"
 #include "analysis/dialogs/fileforms.h"
 #include "analysis/dialogs/requestmenu.h"
@@ -265,13 +266,59 @@ TEST_F(FormsTest, ScoreFieldSelectionDefaultAndOk) {
     EXPECT_TRUE(sel->isVisible());
     sel->checkall->click();
     sel->done->click();
+    takecommands(run.a);  // the run's next key poll takes what the form posted
     EXPECT_EQ(run.a.settings.scorefields, std::string(29, 'Y'));
     EXPECT_FALSE(sel->isVisible());
 }
 
+// Unticks every field of a new selection and posts the list by OK or by
+// "Make this the default"; returns the ticks a selection opened right after
+// shows.
+template <class Form>
+std::vector<bool> uncheckandpost(Settings& s, HostCommands& q, DialogServices& services, bool makedefault) {
+    Form form(s, q, services, true);
+    form.uncheckall->click();
+    (makedefault ? form.makedefault : form.done)->click();
+    Form again(s, q, services, true);
+    std::vector<bool> ticks;
+    for (const QCheckBox* box : again.fields) ticks.push_back(box->isChecked());
+    return ticks;
+}
+
+// A field selection's OK and "Make this the default" post the list to the
+// host's queue: the run's settings have it only once the run takes the
+// queue, and a selection opened meanwhile shows it already.
+TEST_F(FormsTest, FieldSelectionsPostTheirListsThroughTheHostQueue) {
+    const struct {
+        const char* name;
+        bool score, makedefault;
+    } cases[] = {{"score OK", true, false},
+                 {"score default", true, true},
+                 {"residual OK", false, false},
+                 {"residual default", false, true}};
+    for (const auto& c : cases) {
+        run.a.settings.scorefields = std::string(29, 'Y');
+        run.a.settings.residualfields = "YYYYYYYYYYY2YYYY";
+        const std::string& field = c.score ? run.a.settings.scorefields : run.a.settings.residualfields;
+        const std::string before = field;
+        HostCommands& q = run.a.host.commands();
+        const std::vector<bool> shown =
+            c.score ? uncheckandpost<ScoreFieldsForm>(run.a.settings, q, services, c.makedefault)
+                    : uncheckandpost<ResidualFieldsForm>(run.a.settings, q, services, c.makedefault);
+        EXPECT_EQ(field, before) << c.name;
+        EXPECT_TRUE(q.waiting(HostCommandKind::settings)) << c.name;
+        // Every field off; the residual's twelfth place is the decimals digit.
+        std::vector<bool> none(c.score ? 29 : 16, false);
+        if (!c.score) none[11] = true;
+        EXPECT_EQ(shown, none) << c.name;
+        takecommands(run.a);
+        EXPECT_EQ(field, c.score ? std::string(29, 'N') : "NNNNNNNNNNN2NNNN") << c.name;
+    }
+}
+
 TEST_F(FormsTest, ResidualFieldSelectionDecimalsAndTwoDefaults) {
     run.a.settings.residualfields = "NNNNNNNNNNN2NNNN";
-    ResidualFieldsForm sel(run.a.settings, services, true);
+    ResidualFieldsForm sel(run.a.settings, run.a.host.commands(), services, true);
     EXPECT_EQ(sel.windowTitle(), "Response Output File Field Selection: F1 for Help");
     EXPECT_EQ(sel.decimals->text(), "2");
     EXPECT_TRUE(sel.fields[11]->isChecked());
@@ -283,7 +330,8 @@ TEST_F(FormsTest, ResidualFieldSelectionDecimalsAndTwoDefaults) {
     EXPECT_EQ(services.appended,
               (std::vector<std::string>{"yni selection = NNNNNNNNNNN1NNNN", "yni selection = NNNNNNNNNNN3NNNN"}));
     EXPECT_EQ(sel.makedefault->text(), "Default done");
-    ResidualFieldsForm editor(run.a.settings, services, false);  // the settings editor's: no default button
+    ResidualFieldsForm editor(run.a.settings, run.a.host.commands(), services,
+                              false);  // the settings editor's: no default button
     EXPECT_FALSE(editor.makedefault->isVisibleTo(&editor));
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "analysis/core/defaults.h"
+#include "analysis/core/keypoll.h"
 #include "analysis/dialogs/dialogstate.h"
 #include "analysis/dialogs/fileforms.h"
 #include "analysis/dialogs/specform.h"
@@ -208,15 +209,17 @@ TEST_F(FormTest, EnterIsOkAndEscapeCancelsInTheSmallForms) {
     }
     {
         const std::string before = run.a.settings.scorefields;
-        ScoreFieldsForm form(run.a.settings, services, false);
+        ScoreFieldsForm form(run.a.settings, run.a.host.commands(), services, false);
         showactive(form);
         form.fields[0]->setChecked(!form.fields[0]->isChecked());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_FALSE(form.isVisible());
+        takecommands(run.a);  // the run's next key poll takes what the form posted
         EXPECT_EQ(run.a.settings.scorefields, before);
         showactive(form);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_FALSE(form.isVisible());
+        takecommands(run.a);
         EXPECT_NE(run.a.settings.scorefields, before);
     }
 }

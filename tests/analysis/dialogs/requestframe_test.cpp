@@ -88,6 +88,37 @@ TEST(RequestFrame, ScreenHasNoEditorAndNoEntry) {
     EXPECT_TRUE(r.services.editentries.empty());
 }
 
+// The frame's own changes of the run (the earlier error cleared, the screen
+// mode) go through the host's queue and hold when the writer runs; a change
+// posted before the request (a field selection's OK) is taken first, and
+// nothing is left waiting.
+TEST(RequestFrame, ItsChangesOfTheRunHoldForTheWriter) {
+    const struct {
+        Destination where;
+        std::int16_t screenmode;
+    } cases[] = {{Destination::screen, 1}, {Destination::temporary, 0}, {Destination::permanent, 0}};
+    for (const auto& c : cases) {
+        FrameRun r;
+        r.services.answers = {r.dir + "/t9.txt"};
+        r.a.run.errornumber = 50;
+        r.a.report.screenmode = static_cast<std::int16_t>(1 - c.screenmode);
+        r.a.host.commands().post(HostCommand::settingschange([](Settings& s) { s.scorefields = "posted"; }));
+        RequestSpec spec = r.table("Table 9");
+        std::int16_t error = -1, screen = -1;
+        std::string fields;
+        spec.writer = [&r, &error, &screen, &fields](const std::string&) {
+            error = r.a.run.errornumber;
+            screen = r.a.report.screenmode;
+            fields = r.a.settings.scorefields;
+        };
+        EXPECT_EQ(runrequest(r.a, r.services, spec, c.where), FormState::unloaded);
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(screen, c.screenmode);
+        EXPECT_EQ(fields, "posted");
+        EXPECT_TRUE(r.a.host.commands().takeall().empty());
+    }
+}
+
 TEST(RequestFrame, CancelledSaveWritesNothingAndTheFormStays) {
     FrameRun r;
     r.services.answers = {""};
@@ -331,30 +362,39 @@ TEST(FormRequests, ScoreRNamesAndKinds) {
 }
 
 // The score request writes the score writer's lines: facet line, heading,
-// one line per element (tab-separated, as the layout chooses).
+// one line per element (tab-separated, as the layout chooses). The fields
+// are the settings', or those a field selection posted just before the
+// request, which the request takes before it writes.
 TEST(FormRequests, ScoreRequestWritesTheScoreLines) {
-    FormRun r;
-    r.layout({2}, {1});
-    r.a.arrays.facetlabel = {"", "Persons"};
-    r.a.arrays.elemlabel = {"", "Ann", "Bob"};
-    r.a.arrays.elemstats.assign(3, ElementStats{});
-    r.a.arrays.elemnumber = {0, 1, 2};
-    ElementStats& ann = r.a.arrays.elemstats[1];
-    ann.score = ann.count = ann.tscore = ann.tcount = 2;
-    r.a.settings.scorefields = "NNYNNNNNNNNNNNNNNNNNNNNNYYNNN";  // Obs.Avge, number, label
-    r.a.settings.omitunobserved = YesNo::no;
-    ScoreChoices c = scoreload(r.a.settings, r.a.arrays);
-    c.layout.kind = LayoutChoices::Kind::tab;
-    c.layout.headings = true;
-    c.layout.quote = false;
-    r.services.answers = {r.dir + "/scores.txt"};
-    EXPECT_EQ(scorerequest(r.context, c, Destination::permanent), FormState::unloaded);
-    // Ann scored 2 of 2: average 1.00; Bob has no responses: 0.
-    EXPECT_EQ(readfile(r.dir + "/scores.1.txt"),
-              "1\tPersons\r\n"
-              "1\tObs.Avge\tPersons\r\n"
-              "1\t1.00\tAnn\r\n"
-              "2\t.00\tBob\r\n");
+    const std::string fields = "NNYNNNNNNNNNNNNNNNNNNNNNYYNNN";  // Obs.Avge, number, label
+    for (const bool posted : {false, true}) {
+        FormRun r;
+        r.layout({2}, {1});
+        r.a.arrays.facetlabel = {"", "Persons"};
+        r.a.arrays.elemlabel = {"", "Ann", "Bob"};
+        r.a.arrays.elemstats.assign(3, ElementStats{});
+        r.a.arrays.elemnumber = {0, 1, 2};
+        ElementStats& ann = r.a.arrays.elemstats[1];
+        ann.score = ann.count = ann.tscore = ann.tcount = 2;
+        if (posted)
+            r.a.host.commands().post(HostCommand::settingschange([&fields](Settings& s) { s.scorefields = fields; }));
+        else
+            r.a.settings.scorefields = fields;
+        r.a.settings.omitunobserved = YesNo::no;
+        ScoreChoices c = scoreload(r.a.settings, r.a.arrays);
+        c.layout.kind = LayoutChoices::Kind::tab;
+        c.layout.headings = true;
+        c.layout.quote = false;
+        r.services.answers = {r.dir + "/scores.txt"};
+        EXPECT_EQ(scorerequest(r.context, c, Destination::permanent), FormState::unloaded) << posted;
+        // Ann scored 2 of 2: average 1.00; Bob has no responses: 0.
+        EXPECT_EQ(readfile(r.dir + "/scores.1.txt"),
+                  "1\tPersons\r\n"
+                  "1\tObs.Avge\tPersons\r\n"
+                  "1\t1.00\tAnn\r\n"
+                  "2\t.00\tBob\r\n")
+            << posted;
+    }
 }
 
 // The residual request writes the residual writer's heading (no responses
