@@ -11,6 +11,7 @@
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/dataconvert.h"
@@ -20,7 +21,6 @@
 #include "analysis/data/runstore.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/run/datastore.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/state/analysis.h"
 #include "common/numbertext.h"
@@ -76,7 +76,7 @@ Flow scalesetup(Analysis& a) {
     ModelArrays& r = a.arrays;
     report.show("Opening work files");
     progressstart(a);
-    RunMessageLines lines(a);
+    RunReport lines(a);
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
         keypoll(a);
         progresstick(a, 0);
@@ -186,7 +186,7 @@ Flow workfilesphase(Analysis& a) {
     ModelArrays& r = a.arrays;
     datatables(a);
     if (!a.data.delementsdone) {
-        RunMessageLines lines(a);
+        RunReport lines(a);
         delementsparse(a.settings.delements, a.arrays, a.data, lines);
     }
     if (Flow f = scalesetup(a); f != Flow::go) return f;

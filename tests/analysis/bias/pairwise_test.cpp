@@ -12,7 +12,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/spec/messagelines.h"
+#include "analysis/data/runstore.h"
 #include "common/utf8text.h"
 #include "tests/analysis/bias/biasfixture.h"
 
@@ -25,9 +25,8 @@ using test::TermSpec;
 // Table 14 on the run's sinks.
 void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes) {
     RunReport report(a);
-    RunProgress progress(a);
-    RunPairwiseControl control(a);
-    kelvor::pairwisereport(PairwiseParts{a.settings, a.arrays, b, report, progress, control}, codes);
+    RunPassControl control(a);
+    kelvor::pairwisereport(PairwiseParts{a.settings, a.arrays, b, report, control}, codes);
 }
 
 // The data lines of every sub-table: the lines between a heading frame and the bottom frame.
@@ -426,9 +425,8 @@ TEST_F(CtrlF, ARequestBeforeASubTableDoesNotCancelIt) {
     std::int32_t subtable = 0;
     PairIndex pairs(f.b, 0);
     RunReport report(a);
-    RunProgress progress(a);
-    RunPairwiseControl control(a);
-    EXPECT_EQ(pairwisetable({a.settings, a.arrays, f.b, report, progress, control}, pairs, 0, "N", subtable), 6);
+    RunPassControl control(a);
+    EXPECT_EQ(pairwisetable({a.settings, a.arrays, f.b, report, control}, pairs, 0, "N", subtable), 6);
     EXPECT_EQ(subtable, 1);
     EXPECT_EQ(a.run.errornumber, 0);
 }

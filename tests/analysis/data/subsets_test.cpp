@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/analysis/core/recordingprogress.h"
+
 using namespace kelvor;
 
 namespace {
@@ -186,7 +188,7 @@ TEST(Subsets, PersonsNestedInRatersAreTwoSubsets) {
     for (int i = 4; i <= 6; ++i) join(t, m, {3, i, 8});
     subsetcount(t, m);
     ASSERT_EQ(t.nsubsets, 2);
-    SubsetProgress quiet;
+    test::RecordingProgress quiet;
     subsetcheck(t, m, quiet);
     EXPECT_EQ(t.nsubsets, 2);
     // The items, which every subset shares, are settled.
@@ -202,7 +204,7 @@ TEST(Subsets, ConsolidationKeepsTwoDisjointBlocks) {
     join(t, m, {3, 6, 8});
     subsetcount(t, m);
     EXPECT_EQ(t.nsubsets, 2);
-    SubsetProgress quiet;
+    test::RecordingProgress quiet;
     subsetcheck(t, m, quiet);
     EXPECT_EQ(t.nsubsets, 2);
     // A second consolidation finds nothing more to change.
@@ -211,4 +213,32 @@ TEST(Subsets, ConsolidationKeepsTwoDisjointBlocks) {
     EXPECT_EQ(t.subsetchanged, 0);
     subsetnumber(t, m);
     EXPECT_EQ(t.nsubsets, 2);
+}
+
+TEST(Subsets, ConsolidationDrawsItsLineAndEndsWhereTheRunStops) {
+    // The two blocks of ConsolidationSettlesWhatEverySubsetShares, which take
+    // every step of the consolidation.
+    struct Case {
+        int stopatpoll;
+        const char* marks;
+        bool settled;  // the shared items are settled
+    };
+    for (const Case& c : {Case{-1, ">.<\n", true}, Case{0, ">.", false}, Case{1, ">.", true}}) {
+        ModelArrays m = threefacets();
+        SubsetTable t;
+        for (int p : {1, 2})
+            for (int i = 4; i <= 6; ++i) join(t, m, {p, i, 7});
+        for (int i = 4; i <= 6; ++i) join(t, m, {3, i, 8});
+        subsetcount(t, m);
+        test::RecordingProgress progress;
+        progress.stopatpoll = c.stopatpoll;
+        subsetcheck(t, m, progress);
+        EXPECT_EQ(progress.marks, c.marks) << c.stopatpoll;
+        EXPECT_EQ(m.elemsubsetflag[4] == 0, c.settled) << c.stopatpoll;
+        if (c.stopatpoll < 0) {
+            EXPECT_GE(progress.polled, 3);  // a poll at each step and each facet
+        } else {
+            EXPECT_EQ(progress.polled, c.stopatpoll);
+        }
+    }
 }
