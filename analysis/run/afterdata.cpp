@@ -162,8 +162,7 @@ Flow afterdata(Analysis& a) {
     a.data.eleminstance.clear();
     a.data.eleminstance.shrink_to_fit();
     r.positionelement.assign(r.positionelement.size(), 0);
-    RunReport lines(a);
-    scaletables(r, a.models, lines);
+    scaletables(r, a.models, report);
     for (std::int16_t f = 1; f <= r.nfacets && static_cast<std::size_t>(f) < r.facetmaxnumber.size(); ++f) {
         const std::int32_t top = r.facetmaxnumber[static_cast<std::size_t>(f)];
         if (top > 0 && static_cast<std::size_t>(f) < r.numberwidth.size())

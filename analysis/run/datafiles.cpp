@@ -76,7 +76,6 @@ Flow scalesetup(Analysis& a) {
     ModelArrays& r = a.arrays;
     report.show("Opening work files");
     progressstart(a);
-    RunReport lines(a);
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
         keypoll(a);
         progresstick(a, 0);
@@ -84,7 +83,7 @@ Flow scalesetup(Analysis& a) {
         const ScaleKind type = static_cast<std::size_t>(m) < r.modeltype.size()
                                    ? r.modeltype[static_cast<std::size_t>(m)]
                                    : ScaleKind::ratingscale;
-        if (type != ScaleKind::missing) scaleinstancesetup(r, a.models, a.data, lines, m, type, false);
+        if (type != ScaleKind::missing) scaleinstancesetup(r, a.models, a.data, report, m, type, false);
     }
     progressend(a);
     errorcheck(a);
@@ -185,10 +184,7 @@ Flow workfilesphase(Analysis& a) {
     RunReport report(a);
     ModelArrays& r = a.arrays;
     datatables(a);
-    if (!a.data.delementsdone) {
-        RunReport lines(a);
-        delementsparse(a.settings.delements, a.arrays, a.data, lines);
-    }
+    if (!a.data.delementsdone) delementsparse(a.settings.delements, a.arrays, a.data, report);
     if (Flow f = scalesetup(a); f != Flow::go) return f;
     a.spec.collectcomments = false;
 

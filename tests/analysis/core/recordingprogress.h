@@ -18,7 +18,10 @@ public:
     void endline(const std::string& m) override { marks += m + "\n"; }
     void text(const std::string& t) override { texts.push_back(t); }
     bool markdue() const override { return markisdue; }
-    void poll() override { polled += 1; }
+    void poll() override {
+        polled += 1;
+        if (polled == finishatpoll) finishrequest = true;
+    }
     void errorcheck() override { errorchecks += 1; }
     bool failed() const override { return errorpending; }
     bool fastforward() const override { return finishrequest; }
@@ -28,6 +31,7 @@ public:
     std::vector<std::string> texts;
     int ticks = 0, polled = 0, errorchecks = 0;
     int stopatpoll = -1;         // the poll from which on the run stops, 0 at once, -1 never
+    int finishatpoll = -1;       // the poll that brings a Finish request, -1 none
     bool errorpending = false;   // an error is pending
     bool finishrequest = false;  // a Finish request (Ctrl+F)
     bool markisdue = true;       // the run's timer asks for marks

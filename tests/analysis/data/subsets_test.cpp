@@ -33,6 +33,15 @@ void join(SubsetTable& t, ModelArrays& m, std::vector<std::int32_t> elements) {
     subsetjoin(t, m);
 }
 
+// Rater 7 rates persons 1 and 2, rater 8 person 3, all on items 4-6: the
+// items are shared, but person 3 and rater 8 are measured only together.
+void ratersnested(SubsetTable& t, ModelArrays& m) {
+    for (int p : {1, 2})
+        for (int i = 4; i <= 6; ++i) join(t, m, {p, i, 7});
+    for (int i = 4; i <= 6; ++i) join(t, m, {3, i, 8});
+    subsetcount(t, m);
+}
+
 std::u16string codes(std::initializer_list<std::int32_t> subsets) {
     std::u16string s;
     for (std::int32_t n : subsets) s += subsetencode(n);
@@ -179,14 +188,9 @@ TEST(Subsets, FullyCrossedFacetsShareOneSubset) {
 }
 
 TEST(Subsets, PersonsNestedInRatersAreTwoSubsets) {
-    // Rater 7 rates persons 1 and 2, rater 8 person 3, all on items 4-6: the
-    // items are shared, but person 3 and rater 8 are measured only together.
     ModelArrays m = threefacets();
     SubsetTable t;
-    for (int p : {1, 2})
-        for (int i = 4; i <= 6; ++i) join(t, m, {p, i, 7});
-    for (int i = 4; i <= 6; ++i) join(t, m, {3, i, 8});
-    subsetcount(t, m);
+    ratersnested(t, m);
     ASSERT_EQ(t.nsubsets, 2);
     test::RecordingProgress quiet;
     subsetcheck(t, m, quiet);
@@ -216,8 +220,7 @@ TEST(Subsets, ConsolidationKeepsTwoDisjointBlocks) {
 }
 
 TEST(Subsets, ConsolidationDrawsItsLineAndEndsWhereTheRunStops) {
-    // The two blocks of ConsolidationSettlesWhatEverySubsetShares, which take
-    // every step of the consolidation.
+    // Two subsets that share the items: the consolidation takes every step.
     struct Case {
         int stopatpoll;
         const char* marks;
@@ -226,10 +229,7 @@ TEST(Subsets, ConsolidationDrawsItsLineAndEndsWhereTheRunStops) {
     for (const Case& c : {Case{-1, ">.<\n", true}, Case{0, ">.", false}, Case{1, ">.", true}}) {
         ModelArrays m = threefacets();
         SubsetTable t;
-        for (int p : {1, 2})
-            for (int i = 4; i <= 6; ++i) join(t, m, {p, i, 7});
-        for (int i = 4; i <= 6; ++i) join(t, m, {3, i, 8});
-        subsetcount(t, m);
+        ratersnested(t, m);
         test::RecordingProgress progress;
         progress.stopatpoll = c.stopatpoll;
         subsetcheck(t, m, progress);
