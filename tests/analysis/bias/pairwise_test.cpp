@@ -433,7 +433,7 @@ TEST_F(CtrlF, ARequestBeforeASubTableDoesNotCancelIt) {
     EXPECT_EQ(a.run.errornumber, 0);
 }
 
-TEST(PairwiseControlTest, FinishRequestsAndPendingErrorsThroughTheControl) {
+TEST(Table14Control, FinishRequestsAndPendingErrorsThroughTheControl) {
     // Four raters on one item: six pairs in one sub-table.
     struct Case {
         const char* what;
