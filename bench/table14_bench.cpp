@@ -13,7 +13,7 @@
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/spec/messagelines.h"
+#include "analysis/data/runstore.h"
 #include "analysis/state/analysis.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/host.h"
@@ -96,9 +96,8 @@ void table14(benchmark::State& state, bool reported) {
         r.a.report.messagesout = true;
         r.a.report.reporton = reported ? "Y" : "N";
         RunReport sink(r.a);
-        RunProgress progress(r.a);
-        RunPairwiseControl control(r.a);
-        pairwisereport({r.a.settings, r.a.arrays, r.b, sink, progress, control}, "mN,fN,N");
+        RunPassControl control(r.a);
+        pairwisereport({r.a.settings, r.a.arrays, r.b, sink, control}, "mN,fN,N");
         RunFiles(r.a).close(1);
     }
 }

@@ -13,16 +13,13 @@
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
-#include "analysis/core/progressline.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/companions.h"
-#include "analysis/data/fastforward.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
 #include "analysis/data/runstore.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 
@@ -94,9 +91,8 @@ void analysis(Analysis& a, BiasState& b, const std::string& codes) {
     if (ended(a)) return;
     if (!biastableswitch(a.settings, a.report, 14)) return;
     if (b.selection.biastable14 != 0) {
-        RunProgress progress(a);
-        RunPairwiseControl control(a);
-        pairwisereport({a.settings, a.arrays, b, report, progress, control}, codes);
+        RunPassControl control(a);
+        pairwisereport({a.settings, a.arrays, b, report, control}, codes);
         if (a.run.errornumber != 0) {
             a.run.errornumber = 0;
             return;
@@ -118,14 +114,6 @@ bool biasrunpass(Analysis& a, const std::function<bool(const BiasPass&)>& pass) 
     closepassbar(a);
     return !stopping(a);
 }
-
-void RunPairwiseControl::errorcheck() { kelvor::errorcheck(a_); }
-bool RunPairwiseControl::errorpending() const { return a_.run.errornumber != 0; }
-void RunPairwiseControl::finishoff() { fastforwardoff(a_); }
-void RunPairwiseControl::cancel() { a_.run.errornumber = kOperationCancelled; }
-bool RunPairwiseControl::markdue() const { return a_.run.progressdue; }
-void RunPairwiseControl::mark(const std::string& marks) { showmark(a_, marks); }
-void RunPairwiseControl::endbar(const std::string& marks) { colourline(a_, marks); }
 
 std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14) {
     std::string path;

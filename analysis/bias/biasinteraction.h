@@ -28,21 +28,4 @@ bool biasrunpass(Analysis& a, const std::function<bool(const BiasPass&)>& pass);
 // file's path ("" when nothing was written).
 std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14);
 
-// The run's side of Table 14 beside its progress line (RunProgress): the
-// marks, the pending error and the Finish request.
-class RunPairwiseControl final : public PairwiseControl {
-public:
-    explicit RunPairwiseControl(Analysis& a) : a_(a) {}
-    void errorcheck() override;
-    bool errorpending() const override;
-    void finishoff() override;
-    void cancel() override;
-    bool markdue() const override;
-    void mark(const std::string& marks) override;
-    void endbar(const std::string& marks) override;
-
-private:
-    Analysis& a_;
-};
-
 }  // namespace kelvor

@@ -15,9 +15,9 @@
 #include "analysis/core/boxcodes.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/progressline.h"
 #include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
+#include "analysis/data/obspass.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/sortkeys.h"
 #include "analysis/report/table7columns.h"
@@ -31,7 +31,7 @@ namespace kelvor {
 
 namespace {
 
-bool ended(const PairwiseParts& p) { return p.progress.stopping() || p.control.errorpending(); }
+bool ended(const PairwiseParts& p) { return p.control.stopping() || p.control.failed(); }
 
 std::int16_t termstatus(const BiasState& b, std::int32_t t) { return b.status[static_cast<std::size_t>(t)]; }
 const BiasTerm& term(const BiasState& b, std::int32_t t) { return b.terms[static_cast<std::size_t>(t)]; }
@@ -43,9 +43,9 @@ bool ispair(const BiasState& b, std::int32_t t, std::int32_t u) {
 
 // The user ended the scan (Ctrl+F) or an error is pending: true when the caller must return.
 bool cancelled(const PairwiseParts& p) {
-    if (!p.progress.ended()) return false;
+    if (!p.control.ended()) return false;
     p.control.finishoff();
-    if (!p.progress.stopping()) p.control.cancel();
+    if (!p.control.stopping()) p.control.cancel();
     return true;
 }
 
@@ -334,19 +334,19 @@ bool scanpairs(const PairwiseParts& p, PairIndex& pairs, const TermElements& ele
                const std::string& arrangement, std::int32_t& subtable, PairScan& scan) {
     const Settings& s = p.settings;
     const BiasState& b = p.bias;
-    PairwiseControl& control = p.control;
+    PassControl& control = p.control;
     for (std::int32_t t = 1; t <= b.nterms; ++t) {
         if (termstatus(b, t) != kTermNone) {
             control.errorcheck();
-            if (p.progress.stopping()) return false;
+            if (p.control.stopping()) return false;
             if (cancelled(p)) {
                 p.report.warn("< Cancelled");
                 return false;
             }
             if (!scanterm(p, pairs, elements, position, arrangement, subtable, t, scan)) return false;
         }
-        p.progress.poll();
-        if (p.progress.stopping()) return false;
+        p.control.poll();
+        if (p.control.stopping()) return false;
         if (control.markdue()) {
             const std::int64_t due = progressmark(s.progresswidth, t, b.nterms);
             if (!scan.keys.empty() && due > scan.marks) {
@@ -356,7 +356,7 @@ bool scanpairs(const PairwiseParts& p, PairIndex& pairs, const TermElements& ele
         }
     }
     pairs.complete = true;
-    control.endbar(repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - scan.marks, 0)), "=") + "<");
+    control.endline(repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - scan.marks, 0)), "=") + "<");
     return true;
 }
 
@@ -412,8 +412,7 @@ std::vector<std::size_t> printorder(const PairScan& scan, const std::vector<std:
 }
 
 // Writes the framed sub-table with its progress bar; returns the lines written.
-std::int32_t writepairtable(const Settings& s, const PairTableRows& rows, ReportSink& report,
-                            PairwiseControl& control) {
+std::int32_t writepairtable(const Settings& s, const PairTableRows& rows, ReportSink& report, PassControl& control) {
     const Headings& headings = rows.headings;
     control.mark(">");
     std::string picture(headings.row1.size(), '-');
@@ -434,7 +433,7 @@ std::int32_t writepairtable(const Settings& s, const PairTableRows& rows, Report
         }
     }
     report.line(frameline(picture, "bot", 311, s.tableformat));
-    control.endbar(repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - drawn, 0)), "=") + "<");
+    control.endline(repchar(static_cast<long>(std::max<std::int64_t>(s.progresswidth - drawn, 0)), "=") + "<");
     return static_cast<std::int32_t>(std::min<std::size_t>(rows.order.size(), 0x7FFFFFFF));
 }
 
@@ -511,19 +510,19 @@ namespace {
 std::int64_t paircount(const PairwiseParts& p, const PairIndex& pairs) {
     const BiasState& b = p.bias;
     p.control.finishoff();
-    p.progress.start();
+    p.control.start();
     std::int64_t count = 0;
     for (std::int32_t t = 1; t <= b.nterms; ++t) {
         if (termstatus(b, t) == kTermNone) continue;
-        p.progress.tick(0);
+        p.control.tick(0);
         p.control.errorcheck();
-        if (p.progress.stopping()) return -1;
+        if (p.control.stopping()) return -1;
         if (cancelled(p)) return -1;
         for (const std::int32_t* it = pairs.begin(t); it != pairs.end(t); ++it)
             if (ispair(b, t, *it)) ++count;
     }
-    p.progress.end();
-    return p.progress.stopping() ? -1 : count;
+    p.control.end();
+    return p.control.stopping() ? -1 : count;
 }
 
 }  // namespace

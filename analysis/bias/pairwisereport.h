@@ -13,32 +13,9 @@
 namespace kelvor {
 
 struct ModelArrays;
-class ProgressControl;
+class PassControl;
 class ReportSink;
 struct Settings;
-
-// The run's side of Table 14 beside its progress line (ProgressControl, whose
-// `ended` is an error pending or a Finish request), asked on the calling
-// thread only: the marks of the scans and writes, the pending error, and the
-// Finish request (Ctrl+F) that ends the table early.
-class PairwiseControl {
-public:
-    virtual ~PairwiseControl() = default;
-    // Shows an error a step left pending; it may stop the run.
-    virtual void errorcheck() = 0;
-    // An error is pending.
-    virtual bool errorpending() const = 0;
-    // Ends a Finish request, then the key poll; it may stop the run.
-    virtual void finishoff() = 0;
-    // Leaves kOperationCancelled pending: the user ended the table.
-    virtual void cancel() = 0;
-    // A progress mark is due.
-    virtual bool markdue() const = 0;
-    // Marks on the progress line.
-    virtual void mark(const std::string& marks) = 0;
-    // The last marks of a bar, ending its line.
-    virtual void endbar(const std::string& marks) = 0;
-};
 
 // What Table 14 is made from and where it goes.
 struct PairwiseParts {
@@ -46,8 +23,9 @@ struct PairwiseParts {
     const ModelArrays& arrays;
     const BiasState& bias;
     ReportSink& report;
-    ProgressControl& progress;
-    PairwiseControl& control;
+    // The progress line and key poll, the pending error and the Finish
+    // request (Ctrl+F) that ends the table early.
+    PassControl& control;
 };
 
 // One reported pair of Table 14 as numbers, in logits: the target's measure

@@ -21,21 +21,4 @@ void progressstart(Analysis& a);
 void progresstick(Analysis& a, const std::int64_t& count);
 void progressend(Analysis& a);
 
-// The progress line and the key poll of a long step, for a routine that does
-// not hold the run.
-class ProgressControl {
-public:
-    virtual ~ProgressControl() = default;
-    virtual void start() = 0;
-    // `count`: the caller's running count (0 when it has none).
-    virtual void tick(std::int64_t count) = 0;
-    virtual void end() = 0;
-    // The key poll; it may stop the run.
-    virtual void poll() = 0;
-    // An error is pending or a Finish request asks the step to end early.
-    virtual bool ended() const = 0;
-    // The run is being stopped.
-    virtual bool stopping() const = 0;
-};
-
 }  // namespace kelvor

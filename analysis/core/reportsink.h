@@ -6,21 +6,16 @@
 // sinks of its own.
 #include <string>
 
-#include "analysis/core/failuresink.h"
+#include "analysis/core/messagesink.h"
 
 namespace kelvor {
 
-class ReportSink : public FailureSink {
+class ReportSink : public MessageSink {
 public:
     // One line to the report (nothing while the report is off).
     virtual void line(const std::string& line) = 0;
-    // A black status line.
-    virtual void show(const std::string& line) = 0;
     // A red bold line on the screen.
     virtual void red(const std::string& line) = 0;
-    // A red line that also reaches the report (held for Table 1 until its
-    // heading is out).
-    virtual void warn(const std::string& line) = 0;
     // Starts a table: `head` as a status line, then the title block.
     virtual void heading(const std::string& head) = 0;
     // The run is being stopped: a writer ends its loop.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "analysis/spec/messagelines.h"
+#include "analysis/core/messagesink.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/datastate.h"
 #include "common/numbertext.h"
@@ -58,7 +58,7 @@ std::string labelkey(const ModelArrays& m, std::int32_t slot, std::int16_t facet
     return key;
 }
 
-void delementsparse(std::string& delements, ModelArrays& m, DataState& d, MessageLines& lines) {
+void delementsparse(std::string& delements, ModelArrays& m, DataState& d, MessageSink& lines) {
     // An empty value reads as N; it stays empty for Table 1, which writes
     // its own default line for it.
     if (!delements.empty()) delements = asciiupper(delements);

@@ -8,7 +8,7 @@
 
 namespace kelvor {
 
-class MessageLines;
+class MessageSink;
 struct DataState;
 struct ModelArrays;
 
@@ -16,7 +16,7 @@ struct ModelArrays;
 // code per facet ("N.", "L.", "NL", "LN") and builds the label index of the
 // facets that take labels. An item with neither N nor L gets "Warning (17)!"
 // and is ignored.
-void delementsparse(std::string& delements, ModelArrays& m, DataState& d, MessageLines& lines);
+void delementsparse(std::string& delements, ModelArrays& m, DataState& d, MessageSink& lines);
 
 // The label key of element slot `slot` of `facet`: its label (the facet's
 // null label for slot 0), cut before a ":" comment, with "_" read as "-".

@@ -100,7 +100,7 @@ void startpass(StoreState& st, std::int32_t progresswidth, PassControl& control)
     if (control.stopping()) return;
     st.obscurrent = 0;
     st.passmarks = 0;
-    control.restartticks();
+    control.restartsteps();
     st.progressscale = static_cast<double>(progresswidth) / static_cast<double>(st.obscount > 0 ? st.obscount : 1);
 }
 
@@ -110,7 +110,7 @@ void closepassbar(const StoreState& st, std::int32_t progresswidth, PassControl&
 }
 
 void passtick(StoreState& st, PassControl& control) {
-    control.tick();
+    control.step();
     drawmarks(st, control);
 }
 

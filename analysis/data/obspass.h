@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/core/failuresink.h"
+#include "analysis/core/messagesink.h"
+#include "analysis/core/progresscontrol.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/storestate.h"
 
@@ -50,33 +51,22 @@ bool reversedat(const PassTables& t, const Observation& o, std::int32_t p);
 // The views on the run's tables; `fairmeans`: Fair score = M after the estimation.
 PassTables passtables(const ModelArrays& m, const ModelTables& models, bool fairmeans, std::string_view supportsite);
 
-// The run's side of a pass, asked on the calling thread only: the key poll,
-// the progress line, the stop, and the pass's warnings and failures.
-class PassControl : public FailureSink {
+// The run's side of a pass, asked on the calling thread only: the progress
+// line and key poll every long step has, and what only a pass needs besides:
+// its counted steps, the window's events, the Finish request's end, the stop,
+// and the pass's messages and failures.
+class PassControl : public virtual ProgressControl, public MessageSink {
 public:
     // A step of a pass: polls the keys every 101st step; it may stop the run.
-    virtual void tick() = 0;
+    virtual void step() = 0;
     // The steps count from none again.
-    virtual void restartticks() = 0;
-    // The key poll now; it may stop the run.
-    virtual void poll() = 0;
+    virtual void restartsteps() = 0;
     // Lets the window handle its events; a stop marked meanwhile ends the run now.
     virtual void pump() = 0;
-    // Shows an error a step left pending; it may stop the run.
-    virtual void errorcheck() = 0;
-    // Marks on the progress line.
-    virtual void mark(const std::string& marks) = 0;
-    // Marks that end the progress line.
-    virtual void endline(const std::string& marks) = 0;
-    // A status line.
-    virtual void show(const std::string& line) = 0;
-    // A Finish request runs the pass: its marks are "#", else "=".
-    virtual bool fastforward() const = 0;
-    virtual bool stopping() const = 0;
-    // An error is pending: the step that met it ends.
-    virtual bool failed() const = 0;
-    // A warning line.
-    virtual void warn(const std::string& line) = 0;
+    // Ends a Finish request, then the key poll; it may stop the run.
+    virtual void finishoff() = 0;
+    // Leaves kOperationCancelled pending: the user ended the step.
+    virtual void cancel() = 0;
     // Stops the run with `message` in the message window.
     virtual void stop(const std::string& message) = 0;
 };

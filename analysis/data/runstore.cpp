@@ -6,6 +6,7 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/core/workfiles.h"
+#include "analysis/data/fastforward.h"
 #include "analysis/state/analysis.h"
 
 namespace kelvor {
@@ -14,7 +15,7 @@ void RunStoreFailures::workfileproblem(const std::string& text) { kelvor::workfi
 
 RunStore::RunStore(Analysis& a) : RunStoreFailures(a), ObservationStore(a.store, *this) {}
 
-void RunPassControl::tick() {
+void RunPassControl::step() {
     RunControl& r = a_.run;
     r.pollcount += 1;
     if (r.pollcount > 100) {
@@ -23,29 +24,19 @@ void RunPassControl::tick() {
     }
 }
 
-void RunPassControl::restartticks() { a_.run.pollcount = 0; }
-
-void RunPassControl::poll() { keypoll(a_); }
+void RunPassControl::restartsteps() { a_.run.pollcount = 0; }
 
 void RunPassControl::pump() { pumpmessages(a_); }
 
-void RunPassControl::errorcheck() { kelvor::errorcheck(a_); }
+void RunPassControl::finishoff() { fastforwardoff(a_); }
 
-void RunPassControl::mark(const std::string& marks) { showmark(a_, marks); }
+void RunPassControl::cancel() { a_.run.errornumber = kOperationCancelled; }
 
-void RunPassControl::endline(const std::string& marks) { colourline(a_, marks); }
+void RunPassControl::stop(const std::string& message) { problemstop(a_, message); }
 
 void RunPassControl::show(const std::string& line) { RunReport(a_).show(line); }
 
-bool RunPassControl::failed() const { return a_.run.errornumber != 0; }
-
-bool RunPassControl::fastforward() const { return a_.run.fastforward; }
-
-bool RunPassControl::stopping() const { return kelvor::stopping(a_); }
-
 void RunPassControl::warn(const std::string& line) { RunReport(a_).warn(line); }
-
-void RunPassControl::stop(const std::string& message) { problemstop(a_, message); }
 
 PassTables passtables(const Analysis& a) {
     return passtables(a.arrays, a.models,

@@ -8,6 +8,7 @@
 #include "analysis/core/errorreporter.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
+#include "analysis/spec/runprogress.h"
 
 namespace kelvor {
 
@@ -26,24 +27,20 @@ public:
     explicit RunStore(Analysis& a);
 };
 
-// The run's side of a pass: its key poll, progress line, stop, warning lines
-// and failures.
-class RunPassControl : public RunSink<PassControl> {
+// The run's side of a pass: the run's progress line and key poll
+// (RunProgress), the pass's steps, the Finish request's end, the stop, and
+// the pass's messages and failures.
+class RunPassControl : public RunSink<PassControl>, public RunProgress {
 public:
-    using RunSink::RunSink;
-    void tick() override;
-    void restartticks() override;
-    void poll() override;
+    explicit RunPassControl(Analysis& a) : RunSink(a), RunProgress(a) {}
+    void step() override;
+    void restartsteps() override;
     void pump() override;
-    void errorcheck() override;
-    void mark(const std::string& marks) override;
-    void endline(const std::string& marks) override;
-    void show(const std::string& line) override;
-    bool fastforward() const override;
-    bool stopping() const override;
-    bool failed() const override;
-    void warn(const std::string& line) override;
+    void finishoff() override;
+    void cancel() override;
     void stop(const std::string& message) override;
+    void show(const std::string& line) override;
+    void warn(const std::string& line) override;
 };
 
 // The pass routines of obspass.h on the run's store, arrays and settings,

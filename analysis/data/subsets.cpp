@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "analysis/core/progresscontrol.h"
+
 namespace kelvor {
 
 namespace {
@@ -389,11 +391,22 @@ void settleshared(SubsetTable& t, ModelArrays& m) {
         if (facetinrange(m, f)) settlefacet(t, m, f);
 }
 
-bool settlebridges(SubsetTable& t, ModelArrays& m, SubsetProgress& progress) {
+namespace {
+
+// A step of the consolidation's progress line: the key poll; false when the
+// run stops.
+bool consolidationstep(ProgressControl& progress) {
+    progress.poll();
+    return !progress.stopping();
+}
+
+}  // namespace
+
+bool settlebridges(SubsetTable& t, ModelArrays& m, ProgressControl& progress) {
     bool singlemark = false;
     for (std::int16_t f = 1; f <= m.nfacets; ++f) {
         if (!facetinrange(m, f)) continue;
-        if (!progress.tick()) return false;
+        if (!consolidationstep(progress)) return false;
         const std::int32_t low = m.facetlow[static_cast<std::size_t>(f)];
         const std::int32_t high = m.facethigh[static_cast<std::size_t>(f)];
         std::vector<std::u16string> bridges;
@@ -471,17 +484,18 @@ bool settlebridges(SubsetTable& t, ModelArrays& m, SubsetProgress& progress) {
     return true;
 }
 
-void subsetcheck(SubsetTable& t, ModelArrays& m, SubsetProgress& progress) {
-    if (!progress.start()) return;
+void subsetcheck(SubsetTable& t, ModelArrays& m, ProgressControl& progress) {
+    progress.mark(">.");
+    if (progress.stopping()) return;
     settleshared(t, m);
     subsetcount(t, m);
     if (t.nsubsets <= 1) return;
-    if (!progress.tick()) return;
+    if (!consolidationstep(progress)) return;
     if (!settlebridges(t, m, progress)) return;
     if (t.nsubsets <= 1) return;
-    if (!progress.tick()) return;
+    if (!consolidationstep(progress)) return;
     subsetcount(t, m);
-    progress.end();
+    progress.endline("<");
 }
 
 }  // namespace kelvor

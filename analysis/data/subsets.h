@@ -14,6 +14,8 @@
 
 namespace kelvor {
 
+class ProgressControl;
+
 // The code of subset n: low byte n mod 64 + 128, high byte n div 64.
 char16_t subsetencode(std::int32_t n);
 // The subset number of a code.
@@ -49,20 +51,11 @@ void subsetnumber(SubsetTable& t, ModelArrays& m);
 // The two consolidation steps.
 void settleshared(SubsetTable& t, ModelArrays& m);
 // Returns false when the run stops during its progress steps.
-class SubsetProgress;
-bool settlebridges(SubsetTable& t, ModelArrays& m, SubsetProgress& progress);
+bool settlebridges(SubsetTable& t, ModelArrays& m, ProgressControl& progress);
 
-// The progress line of the consolidation; each step returns false when the
-// run is stopping.
-class SubsetProgress {
-public:
-    virtual ~SubsetProgress() = default;
-    virtual bool start() { return true; }
-    virtual bool tick() { return true; }
-    virtual void end() {}
-};
-
-// The consolidation run between passes; leaves nsubsets.
-void subsetcheck(SubsetTable& t, ModelArrays& m, SubsetProgress& progress);
+// The consolidation run between passes; leaves nsubsets. Its progress line:
+// ">." at the start, a key poll at each step, "<" at the end; a step ends it
+// when the run stops.
+void subsetcheck(SubsetTable& t, ModelArrays& m, ProgressControl& progress);
 
 }  // namespace kelvor

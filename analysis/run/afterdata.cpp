@@ -12,7 +12,6 @@
 #include "analysis/data/runstore.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/run/datafiles.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/scaletables.h"
 #include "analysis/state/analysis.h"
 #include "common/numbertext.h"
@@ -163,8 +162,7 @@ Flow afterdata(Analysis& a) {
     a.data.eleminstance.clear();
     a.data.eleminstance.shrink_to_fit();
     r.positionelement.assign(r.positionelement.size(), 0);
-    RunMessageLines lines(a);
-    scaletables(r, a.models, lines);
+    scaletables(r, a.models, report);
     for (std::int16_t f = 1; f <= r.nfacets && static_cast<std::size_t>(f) < r.facetmaxnumber.size(); ++f) {
         const std::int32_t top = r.facetmaxnumber[static_cast<std::size_t>(f)];
         if (top > 0 && static_cast<std::size_t>(f) < r.numberwidth.size())

@@ -11,6 +11,7 @@
 #include "analysis/core/formutils.h"
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/dataconvert.h"
@@ -20,7 +21,6 @@
 #include "analysis/data/runstore.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/run/datastore.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/state/analysis.h"
 #include "common/numbertext.h"
@@ -76,7 +76,6 @@ Flow scalesetup(Analysis& a) {
     ModelArrays& r = a.arrays;
     report.show("Opening work files");
     progressstart(a);
-    RunMessageLines lines(a);
     for (std::int32_t m = 0; m <= r.nmodels; ++m) {
         keypoll(a);
         progresstick(a, 0);
@@ -84,7 +83,7 @@ Flow scalesetup(Analysis& a) {
         const ScaleKind type = static_cast<std::size_t>(m) < r.modeltype.size()
                                    ? r.modeltype[static_cast<std::size_t>(m)]
                                    : ScaleKind::ratingscale;
-        if (type != ScaleKind::missing) scaleinstancesetup(r, a.models, a.data, lines, m, type, false);
+        if (type != ScaleKind::missing) scaleinstancesetup(r, a.models, a.data, report, m, type, false);
     }
     progressend(a);
     errorcheck(a);
@@ -185,10 +184,7 @@ Flow workfilesphase(Analysis& a) {
     RunReport report(a);
     ModelArrays& r = a.arrays;
     datatables(a);
-    if (!a.data.delementsdone) {
-        RunMessageLines lines(a);
-        delementsparse(a.settings.delements, a.arrays, a.data, lines);
-    }
+    if (!a.data.delementsdone) delementsparse(a.settings.delements, a.arrays, a.data, report);
     if (Flow f = scalesetup(a); f != Flow::go) return f;
     a.spec.collectcomments = false;
 

@@ -15,7 +15,7 @@ struct DataState;
 struct ModelArrays;
 struct ModelTables;
 struct Settings;
-class MessageLines;
+class MessageSink;
 class ReportSink;
 
 // A new rating-scale instance for model statement `m` (of type `scaletype`):
@@ -23,7 +23,7 @@ class ReportSink;
 // definition asks for a scale of its own ("S") or `hashterm` is set; with
 // `hashterm` the current elements of the "#" positions are bound to it.
 // A table that cannot grow is reported to `lines`.
-void scaleinstancesetup(ModelArrays& r, ModelTables& models, DataState& data, MessageLines& lines, std::int32_t m,
+void scaleinstancesetup(ModelArrays& r, ModelTables& models, DataState& data, MessageSink& lines, std::int32_t m,
                         ScaleKind scaletype, bool hashterm);
 
 // The top category of a scale type code (a letter and an optional number)

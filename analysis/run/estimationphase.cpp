@@ -22,6 +22,7 @@
 #include "analysis/run/scalerecount.h"
 #include "analysis/run/scaleupdate.h"
 #include "analysis/run/subsetstage.h"
+#include "analysis/spec/runprogress.h"
 #include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
@@ -223,7 +224,7 @@ Flow iteration(Analysis& a, PassKeep& keep) {
     if (a.settings.t3onscreen != YesNo::yes) report.show("");
     if (a.settings.writeiteration != 0) report.line("");
     {
-        RunConsolidation progress(a);
+        RunProgress progress(a);
         subsetstage({est.subsets, m, a.settings.subsetmode, a.subsetnote, a.report.outputline, a.run}, report,
                     progress);
     }

@@ -21,7 +21,7 @@
 #include "analysis/run/runparts.h"
 #include "analysis/run/tableswitches.h"
 #include "analysis/spec/esubtotals.h"
-#include "analysis/spec/messagelines.h"
+#include "analysis/spec/runprogress.h"
 #include "analysis/spec/scaleorder.h"
 #include "analysis/state/analysis.h"
 #include "common/numbertext.h"

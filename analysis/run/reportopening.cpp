@@ -12,8 +12,8 @@
 #include "analysis/run/phases.h"
 #include "analysis/run/runparts.h"
 #include "analysis/spec/matchmodels.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelsetup.h"
+#include "analysis/spec/runprogress.h"
 #include "analysis/state/analysis.h"
 
 namespace kelvor {
@@ -70,16 +70,12 @@ Flow reportopening(Analysis& a) {
         statementat(a.spec, s.labelsline != 0 ? s.labelsplace : s.dataplace);
         return refuse(a, 34);
     }
-    {
-        RunMessageLines lines(a);
-        defaultfacetorder(a.arrays, a.models, lines);
-    }
+    defaultfacetorder(a.arrays, a.models, report);
     report.text("Matching elements to models ");
     {
-        RunMessageLines lines(a);
         RunProgress progress(a);
         std::int32_t statement = -1;
-        if (std::int16_t error = matchmodels(a.arrays, a.spec.specline, lines, progress, &statement); error != 0) {
+        if (std::int16_t error = matchmodels(a.arrays, a.spec.specline, report, progress, &statement); error != 0) {
             a.run.errornumber = error;
             statementat(a.spec, modelsplace(a, statement));
         }

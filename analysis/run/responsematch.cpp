@@ -11,7 +11,6 @@
 #include "analysis/data/runstore.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/run/datastore.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
@@ -122,7 +121,7 @@ std::int32_t settleinstance(Analysis& a, std::int32_t m) {
     const std::int32_t own = cell(r.modelinstance, m);
     const bool hash = cell(a.models.modelhash, m) != 0;
     auto create = [&]() {
-        RunMessageLines lines(a);
+        RunReport lines(a);
         scaleinstancesetup(r, a.models, a.data, lines, m, cell(r.modeltype, m), hash);
         return r.ninstances;
     };

@@ -3,8 +3,6 @@
 #include "analysis/core/filerequests.h"
 #include "analysis/core/files.h"
 #include "analysis/core/formutils.h"
-#include "analysis/core/keypoll.h"
-#include "analysis/core/progressline.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/data/fastforward.h"
 #include "analysis/run/openoutputfiles.h"
@@ -38,18 +36,6 @@ RunPassParts::RunPassParts(Analysis& a)
                  a.settings.subsetmode = 0;
                  fastforwardoff(a);
              }} {}
-
-bool RunConsolidation::start() {
-    showmark(a_, ">.");
-    return !stopping(a_);
-}
-
-bool RunConsolidation::tick() {
-    keypoll(a_);
-    return !stopping(a_);
-}
-
-void RunConsolidation::end() { colourline(a_, "<"); }
 
 void runinitialsettings(Analysis& a) {
     RunReport report(a);

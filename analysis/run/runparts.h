@@ -1,9 +1,8 @@
 #pragma once
 // The run's forms of the parts the run's steps take: the passes' parts
-// (passparts.h), the consolidation's progress line, the start-up's
-// questions and the output files' names, of a whole run.
+// (passparts.h), the start-up's questions and the output files' names, of a
+// whole run.
 #include "analysis/data/runstore.h"
-#include "analysis/data/subsets.h"
 #include "analysis/run/passparts.h"
 
 namespace kelvor {
@@ -19,19 +18,6 @@ private:
     RunStore store_;
     RunPassControl control_;
     PassParts parts_;
-};
-
-// The consolidation's progress line: ">." at the start, a key poll at each
-// step, "<" at the end; a step ends it when the run stops.
-class RunConsolidation final : public SubsetProgress {
-public:
-    explicit RunConsolidation(Analysis& a) : a_(a) {}
-    bool start() override;
-    bool tick() override;
-    void end() override;
-
-private:
-    Analysis& a_;
 };
 
 // The start-up's settings (initialsettings) of run `a`: the request to

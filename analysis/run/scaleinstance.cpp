@@ -2,9 +2,9 @@
 // for a statement with "#" terms, one per combination of "#" elements.
 #include <cmath>
 
+#include "analysis/core/messagesink.h"
 #include "analysis/run/datastore.h"
 #include "analysis/run/modelrow.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modeltables.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/datastate.h"
@@ -40,7 +40,7 @@ std::int16_t scaletopcategory(const std::string& code, ScaleKind scaletype, std:
     }
 }
 
-void scaleinstancesetup(ModelArrays& r, ModelTables& models, DataState& data, MessageLines& lines, std::int32_t m,
+void scaleinstancesetup(ModelArrays& r, ModelTables& models, DataState& data, MessageSink& lines, std::int32_t m,
                         ScaleKind scaletype, bool hashterm) {
     r.ninstances += 1;
     growmodels(r, lines);

@@ -7,13 +7,13 @@
 
 #include "analysis/core/keypoll.h"
 #include "analysis/core/progressline.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/delements.h"
 #include "analysis/data/unlisted.h"
 #include "analysis/run/phases.h"
 #include "analysis/spec/labelsprocess.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelstep.h"
 #include "analysis/spec/specprocess.h"
 #include "analysis/spec/specreader.h"
@@ -83,7 +83,7 @@ Flow setupafterreading(Analysis& a) {
 
     // Delements=: how the data name the elements of each facet.
     if (a.arrays.elemslots != 0 || !labelsnobuild(a.labels)) {
-        RunMessageLines lines(a);
+        RunReport lines(a);
         delementsparse(a.settings.delements, a.arrays, a.data, lines);
     }
 
@@ -195,7 +195,7 @@ Flow specificationphase(Analysis& a) {
     }
     // Delements=: how the data name the elements of each facet.
     if (a.arrays.elemslots != 0 || !labelsnobuild(a.labels)) {
-        RunMessageLines lines(a);
+        RunReport lines(a);
         delementsparse(a.settings.delements, a.arrays, a.data, lines);
     }
     return Flow::go;

@@ -26,7 +26,7 @@ void subsetstart(const Settings& s, SubsetTable& t, ModelArrays& m) {
     if (s.subsetmode != 0) singletongroups(m);
 }
 
-void subsetstage(const SubsetStage& stage, ReportSink& report, SubsetProgress& progress) {
+void subsetstage(const SubsetStage& stage, ReportSink& report, ProgressControl& progress) {
     SubsetTable& t = stage.subsets;
     ModelArrays& m = stage.arrays;
     if (stage.checking == 0) return;

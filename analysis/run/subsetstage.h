@@ -7,8 +7,8 @@
 
 namespace kelvor {
 
+class ProgressControl;
 class ReportSink;
-class SubsetProgress;
 struct ModelArrays;
 struct RunControl;
 struct Settings;
@@ -29,6 +29,6 @@ struct SubsetStage {
 void subsetstart(const Settings& s, SubsetTable& t, ModelArrays& m);
 // The subset stage after an iteration's line, while checking is on: the
 // consolidation's line goes to `report`, its progress to `progress`.
-void subsetstage(const SubsetStage& stage, ReportSink& report, SubsetProgress& progress);
+void subsetstage(const SubsetStage& stage, ReportSink& report, ProgressControl& progress);
 
 }  // namespace kelvor

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/core/messagesink.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/modeltablesstate.h"
 #include "analysis/state/settings.h"
@@ -82,7 +82,7 @@ bool facetskeyword(ModelArrays& r, KeywordCall& k) {
     return true;
 }
 
-bool enteredkeyword(ModelArrays& r, ModelTables& models, KeywordCall& k, MessageLines& lines) {
+bool enteredkeyword(ModelArrays& r, ModelTables& models, KeywordCall& k, MessageSink& lines) {
     if (r.nfacets == 0) return k.refuse(34);
     models.enteredinorder = -1;
     r.enteredrepeat = 0;
@@ -183,7 +183,7 @@ bool positivekeyword(ModelArrays& r, KeywordCall& k) {
     return true;
 }
 
-bool interraterkeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
+bool interraterkeyword(Settings& s, KeywordCall& k, MessageSink& lines) {
     // Facet numbers as whole values: absolute, rounded halves to even, and
     // within the 16-bit range before they are converted.
     auto whole = [&k, &lines](std::int32_t n, std::int16_t& result) {

@@ -8,7 +8,6 @@
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordcodes.h"
 #include "analysis/spec/keywordvalues.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelsetup.h"
 #include "analysis/spec/scalelist.h"
 #include "analysis/spec/specsteps.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/core/messagesink.h"
 #include "analysis/spec/keyword_handlers.h"
 #include "analysis/spec/keywordvalues.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/runcontrol.h"
 #include "analysis/state/settings.h"
@@ -25,14 +25,14 @@ constexpr float kHardwareLimit = 88;
 
 // Value n as a number; `given` false when the value is empty. A value that
 // cannot be evaluated refuses the line with error 1.
-bool number(KeywordCall& k, MessageLines& lines, std::int32_t n, float& v, bool& given) {
+bool number(KeywordCall& k, MessageSink& lines, std::int32_t n, float& v, bool& given) {
     const std::string& t = k.value(n);
     given = !t.empty();
     if (!given) return true;
     return specnumber(lines, t, v) || k.refuse(1);
 }
 
-bool number(KeywordCall& k, MessageLines& lines, std::int32_t n, float& v) {
+bool number(KeywordCall& k, MessageSink& lines, std::int32_t n, float& v) {
     bool given = false;
     v = 0;
     return number(k, lines, n, v, given);
@@ -55,7 +55,7 @@ bool unitsinorder(const SpecState& spec, const ModelArrays& arrays, KeywordCall&
 
 }  // namespace
 
-bool convergencekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
+bool convergencekeyword(Settings& s, KeywordCall& k, MessageSink& lines) {
     float* targets[] = {&s.convergescore, &s.convergelogit, &s.convergecategoryscore, &s.convergecategorylogit};
     for (std::int32_t n = 1; n <= 4; ++n) {
         float v = 0;
@@ -66,7 +66,7 @@ bool convergencekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     return true;
 }
 
-bool hardwarekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
+bool hardwarekeyword(Settings& s, KeywordCall& k, MessageSink& lines) {
     float v = 0;
     if (!number(k, lines, 1, v)) return false;
     if (v > 0) s.hardware = std::fmin(v, kHardwareLimit);
@@ -75,19 +75,19 @@ bool hardwarekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     return true;
 }
 
-bool iterationskeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
+bool iterationskeyword(Settings& s, KeywordCall& k, MessageSink& lines) {
     float v = 0;
     if (!number(k, lines, 1, v)) return false;
     return whole(v, kInt32Min, kInt32Max, s.iterations);
 }
 
-bool juxtaposekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
+bool juxtaposekeyword(Settings& s, KeywordCall& k, MessageSink& lines) {
     float v = 0;
     if (!number(k, lines, 1, v)) return false;
     return whole(std::fabs(v), 0, kInt16Max, s.juxtapose);
 }
 
-bool keepzerokeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
+bool keepzerokeyword(Settings& s, KeywordCall& k, MessageSink& lines) {
     float v = 0;
     if (!number(k, lines, 1, v)) return false;
     if (!(v >= -1.0f && static_cast<double>(v) <= 2147483646.0) || !whole(v, -1, 2147483646, s.keepzero))
@@ -95,14 +95,14 @@ bool keepzerokeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     return true;
 }
 
-bool unexpectedkeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
+bool unexpectedkeyword(Settings& s, KeywordCall& k, MessageSink& lines) {
     float v = 0;
     if (!number(k, lines, 1, v)) return false;
     s.unexpected = std::fabs(v);
     return true;
 }
 
-bool xtremekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
+bool xtremekeyword(Settings& s, KeywordCall& k, MessageSink& lines) {
     float v = 0;
     bool given = false;
     if (!number(k, lines, 1, v, given)) return false;
@@ -112,7 +112,7 @@ bool xtremekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     return true;
 }
 
-bool zscorekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
+bool zscorekeyword(Settings& s, KeywordCall& k, MessageSink& lines) {
     float* targets[] = {&s.zscoresize, &s.zscoresig};
     for (std::int32_t n = 1; n <= 2; ++n) {
         float v = 0;
@@ -123,13 +123,13 @@ bool zscorekeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
     return true;
 }
 
-bool t4maxkeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
+bool t4maxkeyword(Settings& s, KeywordCall& k, MessageSink& lines) {
     float v = 0;
     if (!number(k, lines, 1, v)) return false;
     return whole(std::fabs(v), 0, kInt32Max, s.t4max);
 }
 
-bool umeankeyword(Settings& s, const SpecState& spec, const ModelArrays& arrays, KeywordCall& k, MessageLines& lines) {
+bool umeankeyword(Settings& s, const SpecState& spec, const ModelArrays& arrays, KeywordCall& k, MessageSink& lines) {
     float v = 0;
     bool given = false;
     if (!number(k, lines, 1, v, given)) return false;
@@ -141,20 +141,20 @@ bool umeankeyword(Settings& s, const SpecState& spec, const ModelArrays& arrays,
     return unitsinorder(spec, arrays, k);
 }
 
-bool uscalekeyword(Settings& s, const SpecState& spec, const ModelArrays& arrays, KeywordCall& k, MessageLines& lines) {
+bool uscalekeyword(Settings& s, const SpecState& spec, const ModelArrays& arrays, KeywordCall& k, MessageSink& lines) {
     float v = 0;
     if (!number(k, lines, 1, v)) return false;
     if (v != 0) s.uscale = v;
     return unitsinorder(spec, arrays, k);
 }
 
-bool udecimalskeyword(Settings& s, KeywordCall& k, MessageLines& lines) {
+bool udecimalskeyword(Settings& s, KeywordCall& k, MessageSink& lines) {
     float v = 0;
     if (!number(k, lines, 1, v)) return false;
     return whole(v, kInt16Min, kInt16Max, s.udecimals);
 }
 
-bool newtonkeyword(RunControl& run, KeywordCall& k, MessageLines& lines) {
+bool newtonkeyword(RunControl& run, KeywordCall& k, MessageSink& lines) {
     float v = 0;
     if (!number(k, lines, 1, v)) return false;
     run.newton = std::fabs(v);

@@ -16,7 +16,7 @@ struct ModelTables;
 struct RunControl;
 struct Settings;
 struct SpecSteps;
-class MessageLines;
+class MessageSink;
 
 // handlers_switches.cpp
 bool batchkeyword(RunControl&, const KeywordCall&);
@@ -46,20 +46,20 @@ bool dataerrormodekeyword(Settings&, const KeywordCall&);
 bool utf8encodedkeyword(Settings&, const KeywordCall&);
 
 // handlers_numbers.cpp: a value that cannot be evaluated is shown in `lines`
-bool convergencekeyword(Settings&, KeywordCall&, MessageLines& lines);
-bool hardwarekeyword(Settings&, KeywordCall&, MessageLines& lines);
-bool iterationskeyword(Settings&, KeywordCall&, MessageLines& lines);
-bool juxtaposekeyword(Settings&, KeywordCall&, MessageLines& lines);
-bool keepzerokeyword(Settings&, KeywordCall&, MessageLines& lines);
-bool unexpectedkeyword(Settings&, KeywordCall&, MessageLines& lines);
-bool xtremekeyword(Settings&, KeywordCall&, MessageLines& lines);
-bool zscorekeyword(Settings&, KeywordCall&, MessageLines& lines);
-bool t4maxkeyword(Settings&, KeywordCall&, MessageLines& lines);
+bool convergencekeyword(Settings&, KeywordCall&, MessageSink& lines);
+bool hardwarekeyword(Settings&, KeywordCall&, MessageSink& lines);
+bool iterationskeyword(Settings&, KeywordCall&, MessageSink& lines);
+bool juxtaposekeyword(Settings&, KeywordCall&, MessageSink& lines);
+bool keepzerokeyword(Settings&, KeywordCall&, MessageSink& lines);
+bool unexpectedkeyword(Settings&, KeywordCall&, MessageSink& lines);
+bool xtremekeyword(Settings&, KeywordCall&, MessageSink& lines);
+bool zscorekeyword(Settings&, KeywordCall&, MessageSink& lines);
+bool t4maxkeyword(Settings&, KeywordCall&, MessageSink& lines);
 // Umean= and Uscale= must come before Labels= and the rating scales.
-bool umeankeyword(Settings&, const SpecState&, const ModelArrays&, KeywordCall&, MessageLines& lines);
-bool uscalekeyword(Settings&, const SpecState&, const ModelArrays&, KeywordCall&, MessageLines& lines);
-bool udecimalskeyword(Settings&, KeywordCall&, MessageLines& lines);
-bool newtonkeyword(RunControl&, KeywordCall&, MessageLines& lines);
+bool umeankeyword(Settings&, const SpecState&, const ModelArrays&, KeywordCall&, MessageSink& lines);
+bool uscalekeyword(Settings&, const SpecState&, const ModelArrays&, KeywordCall&, MessageSink& lines);
+bool udecimalskeyword(Settings&, KeywordCall&, MessageSink& lines);
+bool newtonkeyword(RunControl&, KeywordCall&, MessageSink& lines);
 
 // handlers_text.cpp
 // The title ends with the run's date, `rundate`.
@@ -88,10 +88,10 @@ bool simulatedkeyword(SpecState&, const KeywordCall&);
 // handlers_facets.cpp: the facet keywords; their lines are kept for the
 // facet set-up
 bool facetskeyword(ModelArrays&, KeywordCall&);
-bool enteredkeyword(ModelArrays&, ModelTables&, KeywordCall&, MessageLines& lines);
+bool enteredkeyword(ModelArrays&, ModelTables&, KeywordCall&, MessageSink& lines);
 bool noncenterkeyword(ModelArrays&, KeywordCall&);
 bool positivekeyword(ModelArrays&, KeywordCall&);
-bool interraterkeyword(Settings&, KeywordCall&, MessageLines& lines);
+bool interraterkeyword(Settings&, KeywordCall&, MessageSink& lines);
 
 // handlers_lists.cpp: keywords followed by list lines, and Data=
 bool datakeyword(SpecSteps&, KeywordCall&);

@@ -17,7 +17,7 @@ template <typename T>
 T& part(SpecSteps& p, KeywordCall& k) {
     if constexpr (std::is_same_v<T, KeywordCall>)
         return k;
-    else if constexpr (std::is_same_v<T, MessageLines>)
+    else if constexpr (std::is_same_v<T, MessageSink>)
         return p.lines;
     else if constexpr (std::is_same_v<T, Settings>)
         return p.settings;

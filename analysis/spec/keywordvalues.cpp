@@ -1,7 +1,7 @@
 #include "analysis/spec/keywordvalues.h"
 
+#include "analysis/core/messagesink.h"
 #include "analysis/spec/keywords_table.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/valuecodes.h"
 #include "analysis/spec/vlcompute.h"
 #include "analysis/state/runcontrol.h"
@@ -38,7 +38,7 @@ std::string KeywordCall::joined() const {
 std::int32_t KeywordCall::last() const { return line->splitlast; }
 const std::vector<std::string>& KeywordCall::fields() const { return line->fields; }
 
-bool specnumber(MessageLines& lines, const std::string& text, float& result) {
+bool specnumber(MessageSink& lines, const std::string& text, float& result) {
     ValueResult r = computevaluetext(text);
     if (!r.ok) {
         // The line is refused through the specification error road rather
@@ -50,7 +50,7 @@ bool specnumber(MessageLines& lines, const std::string& text, float& result) {
     return true;
 }
 
-bool specnumber(MessageLines& lines, RunControl& run, const std::string& text, float& result) {
+bool specnumber(MessageSink& lines, RunControl& run, const std::string& text, float& result) {
     if (specnumber(lines, text, result)) return true;
     run.errornumber = 1;
     return false;

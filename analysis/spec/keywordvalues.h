@@ -10,7 +10,7 @@ namespace kelvor {
 struct KeywordCall;
 struct RunControl;
 struct SpecState;
-class MessageLines;
+class MessageSink;
 
 // Value n of the split line (field n); empty when absent.
 const std::string& specvalue(const SpecState& s, std::int32_t n);
@@ -18,9 +18,9 @@ const std::string& specvalue(const SpecState& s, std::int32_t n);
 // The number a value text denotes. When the text cannot be evaluated, shows
 // "VLCOMPUTE: " and the text and returns false; the caller refuses the line
 // with error 1.
-bool specnumber(MessageLines& lines, const std::string& text, float& result);
+bool specnumber(MessageSink& lines, const std::string& text, float& result);
 // The same, setting error 1 in `run` itself.
-bool specnumber(MessageLines& lines, RunControl& run, const std::string& text, float& result);
+bool specnumber(MessageSink& lines, RunControl& run, const std::string& text, float& result);
 
 // `v` rounded (halves to even) when the result lies in low..high; otherwise
 // false, and nothing is converted.

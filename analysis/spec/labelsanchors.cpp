@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "analysis/core/failuresink.h"
+#include "analysis/core/messagesink.h"
 #include "analysis/core/smallnumbers.h"
 #include "analysis/core/userunits.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/labelsstate.h"
 #include "analysis/state/settings.h"
@@ -41,7 +41,7 @@ std::string grouptext(const std::string& groupfield, const std::string& label) {
     return label.substr(static_cast<std::size_t>(start) - 1, static_cast<std::size_t>(width));
 }
 
-AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, MessageLines& lines, FailureSink& failures,
+AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, MessageSink& lines, FailureSink& failures,
                          std::int16_t facet, std::int32_t index, const std::string& groupfield) {
     const auto f = static_cast<std::size_t>(facet);
     const auto e = static_cast<std::size_t>(index);

@@ -10,7 +10,7 @@ struct LabelsState;
 struct ModelArrays;
 struct Settings;
 class FailureSink;
-class MessageLines;
+class MessageSink;
 
 // How an element's anchor step ended.
 enum class AnchorStep {
@@ -21,7 +21,7 @@ enum class AnchorStep {
 
 // Element `index` of `facet`, whose group field reads `groupfield` (as
 // written in Labels=).
-AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, MessageLines& lines, FailureSink& failures,
+AnchorStep anchorelement(const Settings& s, ModelArrays& m, LabelsState& l, MessageSink& lines, FailureSink& failures,
                          std::int16_t facet, std::int32_t index, const std::string& groupfield);
 
 // The group text a "$" group field takes from the label: "$s" or "$sWw" is

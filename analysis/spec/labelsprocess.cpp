@@ -223,7 +223,7 @@ bool preparelabelsfile(SpecSteps& p) {
 // cleared when they come out of order. False when the pass ends here.
 bool readelementlist(SpecSteps& p, ElementList& list, bool& inorder) {
     ModelArrays& m = p.arrays;
-    SpecProgress& progress = p.progress;
+    ProgressControl& progress = p.progress;
     std::string marker(static_cast<std::size_t>(m.nfacets), ' ');
     progress.text("Processing element numbers and labels: facet");
     progress.start();
@@ -309,7 +309,7 @@ void settlefacetranges(ModelArrays& m) {
 }  // namespace
 
 void labelsprocess(SpecSteps& p) {
-    SpecProgress& progress = p.progress;
+    ProgressControl& progress = p.progress;
     if (!preparelabelsfile(p)) return;
     ElementList list;
     bool inorder = true;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/core/progressline.h"
+#include "analysis/core/progresscontrol.h"
 #include "analysis/spec/keywordvalues.h"
 #include "analysis/spec/labelsprocess.h"
 #include "analysis/spec/modelterm.h"

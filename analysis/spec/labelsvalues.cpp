@@ -184,7 +184,7 @@ std::string withoutblank(long long n) {
 void labelsvalues(SpecSteps& p) {
     ModelArrays& m = p.arrays;
     LabelsState& l = p.labels;
-    SpecProgress& progress = p.progress;
+    ProgressControl& progress = p.progress;
     progress.poll();
     if (p.run.errornumber != 0) return;
     if (!labelsopen(l.labelsfile, p.textfiles, p.files, progress)) return;

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "analysis/core/errorreporter.h"
+#include "analysis/core/messagesink.h"
+#include "analysis/core/progresscontrol.h"
 #include "analysis/core/shellsorts.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelterm.h"
 #include "analysis/spec/valuecodes.h"
 #include "analysis/state/arrays.h"
@@ -58,7 +59,7 @@ std::int32_t findscalename(const std::vector<std::string>& names, const std::vec
     return -1;
 }
 
-std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& lines, ProgressControl& control,
+std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageSink& lines, ProgressControl& control,
                          std::int32_t* statement) {
     control.start();
 

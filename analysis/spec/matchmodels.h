@@ -8,7 +8,7 @@
 namespace kelvor {
 
 struct ModelArrays;
-class MessageLines;
+class MessageSink;
 class ProgressControl;
 
 // The definitions' upper-cased names in order(1..n) sorted ascending (a gapped
@@ -34,7 +34,7 @@ bool keepsunobserved(const std::string& options, const std::string& code);
 // (a weight that is not a number becomes 1). A code that is no scale type
 // returns error 6 with the code in `specline` and its statement (0 the
 // first) in `statement`; else 0.
-std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageLines& lines, ProgressControl& control,
+std::int16_t matchmodels(ModelArrays& r, std::string& specline, MessageSink& lines, ProgressControl& control,
                          std::int32_t* statement = nullptr);
 
 }  // namespace kelvor

@@ -99,7 +99,7 @@ std::int16_t modelstatement(ModelArrays& r, const std::vector<std::string>& valu
     return 0;
 }
 
-void defaultfacetorder(ModelArrays& r, ModelTables& t, MessageLines& lines) {
+void defaultfacetorder(ModelArrays& r, ModelTables& t, MessageSink& lines) {
     if (r.activepositions != 0) return;
     facetorder(r, t, lines);
 }

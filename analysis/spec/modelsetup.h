@@ -11,7 +11,7 @@ namespace kelvor {
 struct ModelArrays;
 struct ModelTables;
 struct SpecSteps;
-class MessageLines;
+class MessageSink;
 
 // Field separator of the scratch-file lines of Models= (code 1).
 inline constexpr char kFieldEnd = '\x01';
@@ -21,7 +21,7 @@ inline constexpr int kScalesFile = 18;
 
 // The default facet order (`facetorder`, its lines to `lines`) when no
 // Entered-in-data= or earlier step has fixed the active positions.
-void defaultfacetorder(ModelArrays& r, ModelTables& t, MessageLines& lines);
+void defaultfacetorder(ModelArrays& r, ModelTables& t, MessageSink& lines);
 
 // One Models= statement (values 1..n of its line) checked and made into its
 // scratch-file `line`: more values than `lastfield` refuse it with error 5,

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "analysis/core/errorreporter.h"
-#include "analysis/spec/messagelines.h"
+#include "analysis/core/messagesink.h"
 #include "analysis/state/arrays.h"
 
 namespace kelvor {
@@ -27,7 +27,7 @@ std::int64_t hashspan(const ModelArrays& r, std::int16_t b) {
 
 }  // namespace
 
-void modelsizes(ModelArrays& r, MessageLines& lines) {
+void modelsizes(ModelArrays& r, MessageSink& lines) {
     std::int64_t top = r.nmodels;
     for (std::int32_t i = 0; i <= r.nmodels; ++i)
         for (std::int16_t b = r.activepositions; b >= 1; --b) {

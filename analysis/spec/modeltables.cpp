@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "analysis/core/errorreporter.h"
-#include "analysis/spec/messagelines.h"
+#include "analysis/core/messagesink.h"
 #include "analysis/state/arrays.h"
 
 namespace kelvor {
@@ -22,7 +22,7 @@ bool positionssized(const ModelArrays& r) {
            r.activefacet.size() >= need && r.activeposition.size() >= need && r.rangeallowed.size() >= need;
 }
 
-bool sizepositions(ModelArrays& r, MessageLines& lines) {
+bool sizepositions(ModelArrays& r, MessageSink& lines) {
     if (positionssized(r)) return true;
     if (!sizeentered(r)) {
         lines.internalerror(internalerrortext("sizeentered", 0, 6, "Overflow"));
@@ -33,7 +33,7 @@ bool sizepositions(ModelArrays& r, MessageLines& lines) {
 
 }  // namespace
 
-void facetorder(ModelArrays& r, ModelTables& m, MessageLines& lines) {
+void facetorder(ModelArrays& r, ModelTables& m, MessageSink& lines) {
     m.enteredinorder = -1;
     if (r.datafacets == 0) r.datafacets = r.nfacets;
     if (r.activepositions == 0) r.activepositions = r.datafacets;
@@ -47,7 +47,7 @@ void facetorder(ModelArrays& r, ModelTables& m, MessageLines& lines) {
     }
 }
 
-void modeltables(ModelArrays& r, ModelTables& m, MessageLines& lines) {
+void modeltables(ModelArrays& r, ModelTables& m, MessageSink& lines) {
     if (!sizepositions(r, lines)) return;
     try {
         const std::size_t n = entries(r.nmodels);
@@ -68,7 +68,7 @@ void modeltables(ModelArrays& r, ModelTables& m, MessageLines& lines) {
     }
 }
 
-void growmodels(ModelArrays& r, MessageLines& lines) {
+void growmodels(ModelArrays& r, MessageSink& lines) {
     if (r.ninstances < 0) return;
     try {
         const auto last = static_cast<std::size_t>(r.ninstances);

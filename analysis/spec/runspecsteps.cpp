@@ -6,29 +6,18 @@
 #include "analysis/core/reportlines.h"
 #include "analysis/core/screenlines.h"
 #include "analysis/core/screenwriters.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/specreader.h"
 #include "analysis/spec/specsteps.h"
 #include "analysis/state/analysis.h"
 
 namespace kelvor {
 
-void RunMessageLines::show(const std::string& line) { RunReport(a_).show(line); }
-void RunMessageLines::warn(const std::string& line) { RunReport(a_).warn(line); }
-void RunMessageLines::internalerror(const std::string& where) { kelvor::internalerror(a_, where); }
-
-void RunProgress::text(const std::string& text) { RunReport(a_).text(text); }
-void RunProgress::errorcheck() { kelvor::errorcheck(a_); }
-void RunProgress::start() { progressstart(a_); }
-void RunProgress::tick(std::int64_t count) { progresstick(a_, count); }
-void RunProgress::end() { progressend(a_); }
-void RunProgress::poll() { keypoll(a_); }
-bool RunProgress::ended() const { return a_.run.errornumber != 0 || a_.run.fastforward; }
-bool RunProgress::stopping() const { return kelvor::stopping(a_); }
-
 void RunSpecLineHost::show(const std::string& line) { lines_.show(line); }
 void RunSpecLineHost::warn(const std::string& line) { lines_.warn(line); }
 void RunSpecLineHost::internalerror(const std::string& where) { lines_.internalerror(where); }
+void RunSpecLineHost::failure(int number, const std::string& text, const std::string& contact) {
+    lines_.failure(number, text, contact);
+}
 void RunSpecLineHost::report(const std::string& line) { RunReport(a_).line(line); }
 std::string RunSpecLineHost::outputclash(const std::string& path) {
     return kelvor::outputclash(a_.report.outputfiles, a_.currentfolder, path);

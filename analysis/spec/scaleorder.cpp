@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/progressline.h"
+#include "analysis/core/progresscontrol.h"
 #include "analysis/core/shellsorts.h"
 #include "analysis/state/arrays.h"
 #include "common/numbertext.h"

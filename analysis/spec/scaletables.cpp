@@ -5,7 +5,7 @@
 #include <new>
 
 #include "analysis/core/errorreporter.h"
-#include "analysis/spec/messagelines.h"
+#include "analysis/core/messagesink.h"
 #include "analysis/state/arrays.h"
 #include "analysis/state/modeltablesstate.h"
 
@@ -74,7 +74,7 @@ void scalerange(ModelArrays& r) {
     }
 }
 
-void scaletables(ModelArrays& r, ModelTables& t, MessageLines& lines) {
+void scaletables(ModelArrays& r, ModelTables& t, MessageSink& lines) {
     try {
         const std::size_t scales = entries(r.nscales);
         r.scalemodel.assign(scales, -1);

@@ -7,13 +7,13 @@ namespace kelvor {
 
 struct ModelArrays;
 struct ModelTables;
-class MessageLines;
+class MessageSink;
 
 // Sizes the per-scale tables and the per-scale-and-category tables, notes for
 // every scale a statement that defines it and an instance that uses it, sizes
 // the probability vector and, when a Poisson scale exists, fills `logfactorial`.
 // Tables that do not fit in memory are an internal failure, told to `lines`.
-void scaletables(ModelArrays& r, ModelTables& t, MessageLines& lines);
+void scaletables(ModelArrays& r, ModelTables& t, MessageSink& lines);
 
 // The statement of each scale's lowest-numbered instance (scalemodel), and the
 // category bounds: maxcatcode, the highest top category of any scale (at least

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/spec/messagelines.h"
+#include "analysis/core/messagesink.h"
+#include "analysis/core/reportfile.h"
 
 namespace kelvor {
 
@@ -16,7 +17,7 @@ class TextFiles;
 
 // What the reader needs from around it besides the lines: the screen, the
 // report, and the run's record of its files. A test hands it one of its own.
-class SpecLineHost : public MessageLines {
+class SpecLineHost : public MessageSink {
 public:
     // A ";;" line read outside a collected list goes to the report.
     virtual void report(const std::string& line) = 0;
@@ -92,13 +93,14 @@ public:
     void show(const std::string& line) override;
     void warn(const std::string& line) override;
     void internalerror(const std::string& where) override;
+    void failure(int number, const std::string& text, const std::string& contact) override;
     void report(const std::string& line) override;
     std::string outputclash(const std::string& path) override;
     void noteinput(const std::string& path) override;
 
 private:
     Analysis& a_;
-    RunMessageLines lines_;
+    RunReport lines_;
 };
 
 // A reader over the run's own file, settings and lines; its failures are the

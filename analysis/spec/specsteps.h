@@ -7,7 +7,7 @@
 
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/reportsink.h"
-#include "analysis/spec/messagelines.h"
+#include "analysis/spec/runprogress.h"
 #include "analysis/spec/specreader.h"
 
 namespace kelvor {
@@ -44,7 +44,7 @@ struct SpecSteps {
     const std::string& tablehead;  // begins the names of the Labels= scratch files
     SpecLineHost& lines;           // status lines, warnings, report lines, the run's file records
     SpecFiles& files;
-    SpecProgress& progress;
+    ProgressControl& progress;
     FailureSink& failures;
 
     // A reader of the specification file over these parts.

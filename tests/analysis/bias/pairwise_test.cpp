@@ -12,9 +12,11 @@
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/spec/messagelines.h"
+#include "analysis/data/runstore.h"
 #include "common/utf8text.h"
 #include "tests/analysis/bias/biasfixture.h"
+#include "tests/analysis/core/recordingreport.h"
+#include "tests/analysis/data/recordingpass.h"
 
 namespace kelvor {
 namespace {
@@ -25,9 +27,8 @@ using test::TermSpec;
 // Table 14 on the run's sinks.
 void pairwisereport(Analysis& a, const BiasState& b, const std::string& codes) {
     RunReport report(a);
-    RunProgress progress(a);
-    RunPairwiseControl control(a);
-    kelvor::pairwisereport(PairwiseParts{a.settings, a.arrays, b, report, progress, control}, codes);
+    RunPassControl control(a);
+    kelvor::pairwisereport(PairwiseParts{a.settings, a.arrays, b, report, control}, codes);
 }
 
 // The data lines of every sub-table: the lines between a heading frame and the bottom frame.
@@ -426,11 +427,56 @@ TEST_F(CtrlF, ARequestBeforeASubTableDoesNotCancelIt) {
     std::int32_t subtable = 0;
     PairIndex pairs(f.b, 0);
     RunReport report(a);
-    RunProgress progress(a);
-    RunPairwiseControl control(a);
-    EXPECT_EQ(pairwisetable({a.settings, a.arrays, f.b, report, progress, control}, pairs, 0, "N", subtable), 6);
+    RunPassControl control(a);
+    EXPECT_EQ(pairwisetable({a.settings, a.arrays, f.b, report, control}, pairs, 0, "N", subtable), 6);
     EXPECT_EQ(subtable, 1);
     EXPECT_EQ(a.run.errornumber, 0);
+}
+
+TEST(Table14Control, FinishRequestsAndPendingErrorsThroughTheControl) {
+    // Four raters on one item: six pairs in one sub-table.
+    struct Case {
+        const char* what;
+        bool requested, errorpending;
+        int finishatpoll;
+        std::int32_t lines;
+        bool cancelled;
+    };
+    for (const Case& c :
+         {Case{"none", false, false, -1, 6, false},
+          Case{"before the sub-table: ended there", true, false, -1, 6, false},
+          Case{"during the scan", false, false, 2, 0, true}, Case{"an error pending", false, true, -1, 0, false}}) {
+        PairwiseData f;
+        f.ratersbyitem({{0, 0, 0.0f, 0.1f, 10, 5, 5},
+                        {1, 0, 0.3f, 0.1f, 10, 5, 5},
+                        {2, 0, 0.4f, 1.0f, 10, 5, 5},
+                        {3, 0, 1.0f, 1.0f, 10, 5, 5}},
+                       4);
+        test::RecordingReport report;
+        test::RecordingPass control;
+        control.finishrequest = c.requested;
+        control.errorpending = c.errorpending;
+        control.finishatpoll = c.finishatpoll;
+        std::int32_t subtable = 0;
+        PairIndex pairs(f.b, 0);
+        EXPECT_EQ(pairwisetable({f.a.settings, f.a.arrays, f.b, report, control}, pairs, 0, "N", subtable), c.lines)
+            << c.what;
+        EXPECT_EQ(control.finishoffs, c.cancelled ? 2 : 1) << c.what;  // at the start, and at the cancel
+        EXPECT_EQ(control.cancelled, c.cancelled) << c.what;
+        EXPECT_EQ(report.warned, c.cancelled ? std::vector<std::string>{"< Cancelled"} : std::vector<std::string>{})
+            << c.what;
+        // A written table has two bars: the scan's and the print's.
+        const std::string bar = ">" + std::string(static_cast<std::size_t>(f.a.settings.progresswidth), '=') + "<\n";
+        if (c.lines > 0) {
+            EXPECT_EQ(control.marks, bar + bar) << c.what;
+        } else if (c.cancelled) {
+            EXPECT_EQ(control.marks.substr(0, 1), ">") << c.what;  // the scan's bar, left open
+            EXPECT_EQ(control.marks.find('<'), std::string::npos) << c.what;
+        } else {
+            EXPECT_EQ(control.marks, "") << c.what;  // nothing begun
+        }
+        EXPECT_TRUE(control.failures.empty()) << c.what;
+    }
 }
 
 TEST(PairIndexTest, GroupsTheTermsThatDifferAtOnePosition) {

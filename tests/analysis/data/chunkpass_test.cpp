@@ -12,13 +12,13 @@
 
 #include "analysis/data/obspass.h"
 #include "analysis/data/runstore.h"
-#include "tests/analysis/data/countingcontrol.h"
 #include "tests/analysis/data/passmodel.h"
+#include "tests/analysis/data/recordingpass.h"
 
 using namespace kelvor;
-using test::CountingControl;
 using test::marks;
 using test::passmodel;
+using test::RecordingPass;
 using test::StoreRun;
 
 namespace {
@@ -381,7 +381,7 @@ TEST(ChunkedPass, TheRunSideIsAskedBetweenChunksAndItsStopEndsThePass) {
     storemixture(r, 15001);  // four chunks, the last of one record
     {
         SumPass p(r, 2);
-        CountingControl c;
+        RecordingPass c;
         startpass(r.a.store, 59, c);
         ASSERT_TRUE(runchunkedpass(r.a.store, c, r.a.store.obscount, 2, p.pass));
         EXPECT_EQ(p.merged.size(), 4u);
@@ -391,7 +391,7 @@ TEST(ChunkedPass, TheRunSideIsAskedBetweenChunksAndItsStopEndsThePass) {
     }
     {
         SumPass p(r, 2);
-        CountingControl c;
+        RecordingPass c;
         c.stopatpoll = 2;
         startpass(r.a.store, 59, c);
         EXPECT_FALSE(runchunkedpass(r.a.store, c, r.a.store.obscount, 2, p.pass));
@@ -429,7 +429,7 @@ TEST(ChunkedPass, AChunksStatusGoesToTheRunSide) {
         s.weightrecord = k.weightrecord;
         s.weight = 0;
         StoreState store;
-        CountingControl c;
+        RecordingPass c;
         if (k.stopped) c.stopatpoll = 0;
         EXPECT_EQ(chunkstatus(store, t, c, s), k.goeson);
         EXPECT_EQ(c.failures, k.failures);

@@ -9,10 +9,10 @@
 #include <sys/wait.h>
 
 #include "common/platform/process.h"
-#include "tests/analysis/data/countingcontrol.h"
+#include "tests/analysis/data/recordingpass.h"
 
 using namespace kelvor;
-using test::CountingControl;
+using test::RecordingPass;
 
 namespace {
 
@@ -29,14 +29,14 @@ bool gone(pid_t child) {
 }
 
 // A run side whose key poll throws the run's stop.
-struct ThrowingControl : CountingControl {
+struct ThrowingControl : RecordingPass {
     void poll() override { throw std::runtime_error("stop"); }
 };
 
 }  // namespace
 
 TEST(WaitChild, AChildThatEndsGivesItsExitStatus) {
-    CountingControl control;
+    RecordingPass control;
     const ChildEnd end = waitchild(control, startshell("exit 3"), 30);
     EXPECT_TRUE(end.ended);
     EXPECT_EQ(end.exitstatus, 3);
@@ -47,7 +47,7 @@ TEST(WaitChild, AChildThatEndsGivesItsExitStatus) {
 
 TEST(WaitChild, AStopOrTheLimitEndsTheChild) {
     {
-        CountingControl control;
+        RecordingPass control;
         control.stopatpoll = 2;
         const pid_t child = startshell("sleep 30");
         const ChildEnd end = waitchild(control, child, 30);
@@ -57,7 +57,7 @@ TEST(WaitChild, AStopOrTheLimitEndsTheChild) {
         EXPECT_TRUE(gone(child));
     }
     {
-        CountingControl control;
+        RecordingPass control;
         const pid_t child = startshell("sleep 30");
         const ChildEnd end = waitchild(control, child, 0.3);
         EXPECT_TRUE(end.timedout);
@@ -74,7 +74,7 @@ TEST(WaitChild, AStopOrTheLimitEndsTheChild) {
 }
 
 TEST(WaitChild, NoChildIsNoWait) {
-    CountingControl control;
+    RecordingPass control;
     const ChildEnd end = waitchild(control, -1, 30);
     EXPECT_FALSE(end.ended);
     EXPECT_EQ(control.polled, 0);
@@ -85,7 +85,7 @@ TEST(FindCompanion, APresentProgramIsItsPathAMissingOneAWarning) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "statport") << "#!/bin/sh\n";
     std::string programfolder = folder.string();
-    CountingControl control;
+    RecordingPass control;
     EXPECT_EQ(findcompanion(programfolder, control, "statport"), (folder / "statport").string());
     EXPECT_TRUE(control.warnings.empty());
     EXPECT_EQ(findcompanion(programfolder, control, "sheetlink"), "");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/analysis/core/testhost.h"
-#include "tests/analysis/data/countingcontrol.h"
+#include "tests/analysis/data/recordingpass.h"
 
 using namespace kelvor;
 
@@ -48,7 +48,7 @@ TEST(QueryDisplay, ShowsTheLineAndWaitsForTheMenuWhereTheTypeAsks) {
         {"a stop at the first poll ends the wait", 2, {"A"}, 1, "blank", true, -1, "", 1, 0},
     };
     for (const Case& c : cases) {
-        test::CountingControl control;
+        test::RecordingPass control;
         control.stopatpoll = c.stopatpoll;
         AnsweringHost host;
         host.answers = c.answers;

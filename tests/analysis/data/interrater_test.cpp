@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/analysis/data/countingcontrol.h"
+#include "tests/analysis/data/recordingpass.h"
 #include "tests/analysis/data/statstest.h"
 
 using namespace kelvor;
@@ -178,7 +178,7 @@ TEST(InterRater, EachStageShowsItsLineAndFillsItsBarOnThePassControl) {
     raters(r, data);
     r.a.settings.progresswidth = 10;
     RunStore store(r.a);
-    test::CountingControl control;
+    test::RecordingPass control;
     interraterstats(r.a.settings, store, r.a.arrays, passtables(r.a), r.a.interratertotals, control);
     EXPECT_TRUE(control.failures.empty());
     const std::vector<std::string> shown = {"Computing inter-rater agreement for facet 2: press Ctrl+F to exit",
@@ -194,7 +194,7 @@ TEST(InterRater, EachStageShowsItsLineAndFillsItsBarOnThePassControl) {
     StoreRun s;
     raters(s, data);
     RunStore stopped(s.a);
-    test::CountingControl stopping;
+    test::RecordingPass stopping;
     stopping.stopatpoll = 1;
     interraterstats(s.a.settings, stopped, s.a.arrays, passtables(s.a), s.a.interratertotals, stopping);
     EXPECT_EQ(stopping.polled, 1);

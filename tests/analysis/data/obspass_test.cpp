@@ -6,6 +6,7 @@
 
 #include "analysis/data/runstore.h"
 #include "tests/analysis/data/passmodel.h"
+#include "tests/analysis/data/recordingpass.h"
 
 using namespace kelvor;
 using test::marks;
@@ -244,4 +245,41 @@ TEST(ObservationPass, KeysArePolledOnEveryHundredAndFirstStep) {
     EXPECT_EQ(r.a.run.pendingstep, StepCommand::none);
     EXPECT_FLOAT_EQ(r.a.run.stepfactor, 1.5f);
     EXPECT_EQ(r.a.run.pollcount, 0);
+}
+
+TEST(ObservationPass, ThePassRoutinesAskOnlyTheirControl) {
+    // Eight records over a bar of four marks.
+    struct Case {
+        const char* what;
+        bool finish;
+        int stopatpoll;
+        std::string marks;
+        int steps, errorchecks;
+    };
+    const Case cases[] = {
+        {"a pass", false, -1, ">====<\n", 8, 5},
+        {"a Finish request", true, -1, ">####<\n", 8, 5},
+        // The run stops at once: the pass is not set up (the steps count on),
+        // each due mark is checked and left, and the bar's end draws them.
+        {"a stop", false, 0, ">====<\n", 13, 16},
+    };
+    for (const Case& c : cases) {
+        StoreState st;
+        st.obscount = 8;
+        test::RecordingPass control;
+        control.steps = 5;
+        control.finishrequest = c.finish;
+        control.stopatpoll = c.stopatpoll;
+        startpass(st, 4, control);
+        for (std::int64_t i = 1; i <= 8; ++i) {
+            st.obscurrent = i;
+            passtick(st, control);
+            passmarks(st, control);
+        }
+        closepassbar(st, 4, control);
+        EXPECT_EQ(control.marks, c.marks) << c.what;
+        EXPECT_EQ(control.steps, c.steps) << c.what;
+        EXPECT_EQ(control.errorchecks, c.errorchecks) << c.what;
+        EXPECT_EQ(control.polled, 0) << c.what;  // the run's side counts the steps to its polls
+    }
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/data/runstore.h"
-#include "tests/analysis/data/countingcontrol.h"
+#include "tests/analysis/data/recordingpass.h"
 #include "tests/analysis/data/statstest.h"
 
 using namespace kelvor;
@@ -91,7 +91,7 @@ TEST(PointBiserial, ThePassesShowTheirLinesAndBarsOnThePassControl) {
     threebytwo(r);
     r.a.settings.progresswidth = 12;
     RunStore store(r.a);
-    test::CountingControl control;
+    test::RecordingPass control;
     const PassTables t = passtables(r.a);
     const PointBiserialPass pass{store, r.a.arrays, r.a.settings, r.a.pointbiserial, t, control};
     pointbiserialcountpass(pass);
@@ -109,7 +109,7 @@ TEST(PointBiserial, ThePassesShowTheirLinesAndBarsOnThePassControl) {
     StoreRun e;
     threebytwo(e);
     RunStore pending(e.a);
-    test::CountingControl failed;
+    test::RecordingPass failed;
     const PassTables u = passtables(e.a);
     const PointBiserialPass both{pending, e.a.arrays, e.a.settings, e.a.pointbiserial, u, failed};
     pointbiserialcountpass(both);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/analysis/core/recordingprogress.h"
+
 using namespace kelvor;
 
 namespace {
@@ -29,6 +31,15 @@ void join(SubsetTable& t, ModelArrays& m, std::vector<std::int32_t> elements) {
     for (std::size_t p = 0; p < elements.size(); ++p) m.currentelements[p + 1] = elements[p];
     for (std::size_t p = elements.size(); p + 1 < m.currentelements.size(); ++p) m.currentelements[p + 1] = 0;
     subsetjoin(t, m);
+}
+
+// Rater 7 rates persons 1 and 2, rater 8 person 3, all on items 4-6: the
+// items are shared, but person 3 and rater 8 are measured only together.
+void ratersnested(SubsetTable& t, ModelArrays& m) {
+    for (int p : {1, 2})
+        for (int i = 4; i <= 6; ++i) join(t, m, {p, i, 7});
+    for (int i = 4; i <= 6; ++i) join(t, m, {3, i, 8});
+    subsetcount(t, m);
 }
 
 std::u16string codes(std::initializer_list<std::int32_t> subsets) {
@@ -177,16 +188,11 @@ TEST(Subsets, FullyCrossedFacetsShareOneSubset) {
 }
 
 TEST(Subsets, PersonsNestedInRatersAreTwoSubsets) {
-    // Rater 7 rates persons 1 and 2, rater 8 person 3, all on items 4-6: the
-    // items are shared, but person 3 and rater 8 are measured only together.
     ModelArrays m = threefacets();
     SubsetTable t;
-    for (int p : {1, 2})
-        for (int i = 4; i <= 6; ++i) join(t, m, {p, i, 7});
-    for (int i = 4; i <= 6; ++i) join(t, m, {3, i, 8});
-    subsetcount(t, m);
+    ratersnested(t, m);
     ASSERT_EQ(t.nsubsets, 2);
-    SubsetProgress quiet;
+    test::RecordingProgress quiet;
     subsetcheck(t, m, quiet);
     EXPECT_EQ(t.nsubsets, 2);
     // The items, which every subset shares, are settled.
@@ -202,7 +208,7 @@ TEST(Subsets, ConsolidationKeepsTwoDisjointBlocks) {
     join(t, m, {3, 6, 8});
     subsetcount(t, m);
     EXPECT_EQ(t.nsubsets, 2);
-    SubsetProgress quiet;
+    test::RecordingProgress quiet;
     subsetcheck(t, m, quiet);
     EXPECT_EQ(t.nsubsets, 2);
     // A second consolidation finds nothing more to change.
@@ -211,4 +217,28 @@ TEST(Subsets, ConsolidationKeepsTwoDisjointBlocks) {
     EXPECT_EQ(t.subsetchanged, 0);
     subsetnumber(t, m);
     EXPECT_EQ(t.nsubsets, 2);
+}
+
+TEST(Subsets, ConsolidationDrawsItsLineAndEndsWhereTheRunStops) {
+    // Two subsets that share the items: the consolidation takes every step.
+    struct Case {
+        int stopatpoll;
+        const char* marks;
+        bool settled;  // the shared items are settled
+    };
+    for (const Case& c : {Case{-1, ">.<\n", true}, Case{0, ">.", false}, Case{1, ">.", true}}) {
+        ModelArrays m = threefacets();
+        SubsetTable t;
+        ratersnested(t, m);
+        test::RecordingProgress progress;
+        progress.stopatpoll = c.stopatpoll;
+        subsetcheck(t, m, progress);
+        EXPECT_EQ(progress.marks, c.marks) << c.stopatpoll;
+        EXPECT_EQ(m.elemsubsetflag[4] == 0, c.settled) << c.stopatpoll;
+        if (c.stopatpoll < 0) {
+            EXPECT_GE(progress.polled, 3);  // a poll at each step and each facet
+        } else {
+            EXPECT_EQ(progress.polled, c.stopatpoll);
+        }
+    }
 }

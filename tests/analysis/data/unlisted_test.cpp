@@ -5,7 +5,7 @@
 #include "analysis/state/arrays.h"
 #include "analysis/state/settings.h"
 #include "analysis/state/specstate.h"
-#include "countingcontrol.h"
+#include "tests/analysis/data/recordingpass.h"
 
 namespace kelvor {
 namespace {
@@ -19,7 +19,7 @@ struct UnlistedFixture {
     LabelsState labels;
     DataState data;
     std::string outputline;
-    test::CountingControl control;
+    test::RecordingPass control;
 
     UnlistedFixture() {
         arrays.datafacets = 2;

@@ -11,7 +11,7 @@
 #include "analysis/output/tablewriters.h"
 #include "analysis/report/speclines.h"
 #include "tests/analysis/core/recordingreport.h"
-#include "tests/analysis/data/countingcontrol.h"
+#include "tests/analysis/data/recordingpass.h"
 #include "tests/analysis/output/residualrun.h"
 
 using namespace kelvor;
@@ -124,7 +124,7 @@ TEST(ResidualFile, WritesThroughSinksOfItsOwn) {
         {false, true, 3, {kHeading}},
     };
     for (const Case& c : cases) {
-        test::CountingControl control;
+        test::RecordingPass control;
         int asked = 0;
         const StorePass pass{store, r.a.arrays, r.a.settings, tables, control, [&] {
                                  ++asked;

@@ -4,9 +4,10 @@
 // refusal shown at its line.
 #include <gtest/gtest.h>
 
+#include "analysis/core/reportfile.h"
 #include "analysis/spec/matchmodels.h"
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modelcodes.h"
+#include "analysis/spec/runprogress.h"
 #include "tests/analysis/run/spectesting.h"
 
 using namespace kelvor;
@@ -15,7 +16,7 @@ namespace {
 
 // The match on the run's own lines and progress; its error number becomes the run's.
 void matchonrun(Analysis& a) {
-    RunMessageLines lines(a);
+    RunReport lines(a);
     RunProgress progress(a);
     if (std::int16_t error = matchmodels(a.arrays, a.spec.specline, lines, progress); error != 0)
         a.run.errornumber = error;

@@ -2,10 +2,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "analysis/core/progressline.h"
 #include "analysis/spec/labelsanchors.h"
 #include "analysis/spec/labelsrecords.h"
 #include "tests/analysis/core/keptfailures.h"
+#include "tests/analysis/core/recordingprogress.h"
 #include "tests/analysis/spec/keptlines.h"
 #include "tests/analysis/spec/labelsfixture.h"
 
@@ -205,33 +205,19 @@ TEST(LabelsAnchors, OneElementWithItsPartsAlone) {
     EXPECT_EQ(f.a.run.runstate, RunState::running);  // nothing reached the run
 }
 
-namespace {
-
-// A control that counts its calls and answers as set.
-struct CountingControl final : ProgressControl {
-    int ticks = 0, polls = 0;
-    bool endedset = false, stoppingset = false;
-    void start() override {}
-    void tick(std::int64_t) override { ++ticks; }
-    void end() override {}
-    void poll() override { ++polls; }
-    bool ended() const override { return endedset; }
-    bool stopping() const override { return stoppingset; }
-};
-
-}  // namespace
-
 TEST(LabelsValues, CheckpointTicksPollsAndReturnsOnStopErrorOrFinish) {
     struct Case {
-        bool ended, stopping, expected;
+        bool error, finish, stopping, expected;
     };
     for (const Case& c :
-         {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}, Case{true, true, true}}) {
-        CountingControl control;
-        control.endedset = c.ended;
-        control.stoppingset = c.stopping;
-        EXPECT_EQ(labelscheckpoint(control), c.expected) << c.ended << c.stopping;
+         {Case{false, false, false, false}, Case{true, false, false, true}, Case{false, true, false, true},
+          Case{false, false, true, true}, Case{true, true, true, true}}) {
+        test::RecordingProgress control;
+        control.errorpending = c.error;
+        control.finishrequest = c.finish;
+        control.stopatpoll = c.stopping ? 0 : -1;
+        EXPECT_EQ(labelscheckpoint(control), c.expected) << c.error << c.finish << c.stopping;
         EXPECT_EQ(control.ticks, 1);
-        EXPECT_EQ(control.polls, 1);
+        EXPECT_EQ(control.polled, 1);
     }
 }

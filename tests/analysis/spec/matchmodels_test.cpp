@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "analysis/spec/messagelines.h"
+#include "analysis/core/reportfile.h"
 #include "analysis/spec/modeltables.h"
+#include "analysis/spec/runprogress.h"
 #include "analysis/state/analysis.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/analysis/spec/keptlines.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The match on the run's own lines and progress; its error number becomes the run's.
 void matchonrun(Analysis& a) {
-    RunMessageLines lines(a);
+    RunReport lines(a);
     RunProgress progress(a);
     if (std::int16_t error = matchmodels(a.arrays, a.spec.specline, lines, progress); error != 0)
         a.run.errornumber = error;

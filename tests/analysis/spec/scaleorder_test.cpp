@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/spec/messagelines.h"
 #include "analysis/spec/modeltables.h"
 #include "analysis/state/analysis.h"
+#include "tests/analysis/core/recordingprogress.h"
 #include "tests/analysis/core/testhost.h"
 #include "tests/analysis/spec/keptlines.h"
 
@@ -58,8 +58,9 @@ protected:
 }  // namespace
 
 TEST_F(ScaleOrder, ScalesWithObservationsByTermsDefinitionAndCode) {
-    RunProgress progress(a);
+    test::RecordingProgress progress;
     scaleorder(a.arrays, a.models.scaleinuse, progress);
+    EXPECT_EQ(progress.marks, ">.<\n");
     // No observation (9) or no categories (10): not listed. Equal numbers:
     // definitions -1, 0, 1 and, among -1, "D" before "R9"; then the numbers of
     // the terms position by position, a "#" term by its element's number.
@@ -76,8 +77,10 @@ TEST_F(ScaleOrder, ComparisonDecidesEveryPair) {
 }
 
 TEST_F(ScaleOrder, FastForwardLeavesTheListUnsorted) {
-    a.run.fastforward = true;
-    RunProgress progress(a);
+    test::RecordingProgress progress;
+    progress.finishrequest = true;
     scaleorder(a.arrays, a.models.scaleinuse, progress);
     EXPECT_EQ(listed(), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(progress.marks, ">.");  // the line is left open
+    EXPECT_EQ(progress.polled, 1);
 }

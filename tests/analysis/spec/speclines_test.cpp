@@ -25,6 +25,9 @@ public:
     void show(const std::string& line) override { kept.show(line); }
     void warn(const std::string& line) override { kept.warn(line); }
     void internalerror(const std::string& where) override { kept.internalerror(where); }
+    void failure(int number, const std::string& text, const std::string& contact) override {
+        kept.failure(number, text, contact);
+    }
     void report(const std::string& line) override { reported.push_back(line); }
     std::string outputclash(const std::string& path) override { return path == writing ? path : std::string(); }
     void noteinput(const std::string& path) override { inputs.push_back(path); }
