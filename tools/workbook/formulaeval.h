@@ -193,8 +193,7 @@ private:
     Value numberlistcall(const std::string& name, const std::vector<Arg>& args);
 
     // Text (formulatext.cpp).
-    bool textchars(const Arg& a, std::string& text, std::vector<std::pair<std::size_t, unsigned>>& chars,
-                   Value& error);
+    bool textchars(const Arg& a, std::string& text, std::vector<std::pair<std::size_t, unsigned>>& chars, Value& error);
     static std::string characters(const std::string& text, const std::vector<std::pair<std::size_t, unsigned>>& chars,
                                   std::size_t from, std::size_t count);
     Value textfunction(const std::string& name, const std::vector<Arg>& args);

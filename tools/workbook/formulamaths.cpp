@@ -214,8 +214,7 @@ Value Evaluator::numberlistcall(const std::string& name, const std::vector<Arg>&
     }
     if (name == "AVERAGE") return x.empty() ? Value::err("#DIV/0!") : Value::num(mean(x));
     if (name == "STDEVP") return x.empty() ? Value::err("#DIV/0!") : Value::num(std::sqrt(squares(x) / count));
-    if (name == "STDEV")
-        return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(std::sqrt(squares(x) / (count - 1)));
+    if (name == "STDEV") return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(std::sqrt(squares(x) / (count - 1)));
     return x.size() < 2 ? Value::err("#DIV/0!") : Value::num(squares(x) / (count - 1));  // VAR
 }
 

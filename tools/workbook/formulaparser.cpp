@@ -1,7 +1,7 @@
 // The evaluator's parser: operators by precedence, literals, function calls
 // handed to their families, and the conversions between kinds of values.
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -297,8 +297,7 @@ Arg Evaluator::primary() {
 Arg Evaluator::function() {
     skip();
     const std::size_t start = pos_;
-    while (pos_ < s_.size() && (isletter(s_[pos_]) || isdigit(s_[pos_]) || s_[pos_] == '_' || s_[pos_] == '.'))
-        ++pos_;
+    while (pos_ < s_.size() && (isletter(s_[pos_]) || isdigit(s_[pos_]) || s_[pos_] == '_' || s_[pos_] == '.')) ++pos_;
     if (pos_ == start) return unsupportedarg();
     std::string name = s_.substr(start, pos_ - start);
     for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));

@@ -83,8 +83,7 @@ Arg Evaluator::rangearg(const Sheet& sheet, int r1, int c1, int r2, int c2) {
     const int bottom = std::max(r1, r2), right = std::max(c1, c2);
     a.height = bottom - top + 1;
     a.width = right - left + 1;
-    const int lastrow =
-        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(bottom), sheet.rows.size()));
+    const int lastrow = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(bottom), sheet.rows.size()));
     for (int r = top; r <= lastrow; ++r) {
         const std::size_t stored = sheet.rows[static_cast<std::size_t>(r - 1)].size();
         const int lastcolumn = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(right), stored));

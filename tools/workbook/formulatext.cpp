@@ -11,7 +11,7 @@ namespace kelvor::workbook::formulaeval {
 
 // The characters of a text argument, or an error.
 bool Evaluator::textchars(const Arg& a, std::string& text, std::vector<std::pair<std::size_t, unsigned>>& chars,
-               Value& error) {
+                          Value& error) {
     if (!totext(scalar(a), text, error)) return false;
     if (!codepoints(text, chars)) {
         error = unsupported();
@@ -21,7 +21,7 @@ bool Evaluator::textchars(const Arg& a, std::string& text, std::vector<std::pair
 }
 
 std::string Evaluator::characters(const std::string& text, const std::vector<std::pair<std::size_t, unsigned>>& chars,
-                              std::size_t from, std::size_t count) {
+                                  std::size_t from, std::size_t count) {
     if (from >= chars.size() || count == 0) return {};
     const std::size_t begin = chars[from].first;
     const std::size_t end = from + count >= chars.size() ? text.size() : chars[from + count].first;
@@ -38,8 +38,7 @@ Value Evaluator::textfunction(const std::string& name, const std::vector<Arg>& a
     if (name == "MID") {
         if (!wholearg(args[1], start, error) || !wholearg(args[2], n, error)) return error;
         if (start < 1 || n < 0) return Value::err("#VALUE!");
-        return Value::str(
-            characters(text, chars, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
+        return Value::str(characters(text, chars, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
     }
     if (args.size() == 2 && !wholearg(args[1], n, error)) return error;
     if (n < 0) return Value::err("#VALUE!");

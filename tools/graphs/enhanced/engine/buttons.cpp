@@ -54,8 +54,8 @@ WindowTask GraphEngine::doRightButtonAction(int number) {
     if (namesgraph) s.Buttoncaption = window.caption(button);
 
     if (const GraphButton* b = graphbutton(number)) {
-        if (button == cumulativeprobabilities) window.ButtonVisible(flipcurves, true);
-        if (button == cumulativethresholds) window.ButtonVisible(flipcurves, false);
+        if (button == cumulativeprobabilities) window.buttonvisible(flipcurves, true);
+        if (button == cumulativethresholds) window.buttonvisible(flipcurves, false);
         s.ytype = b->ytype;
         s.expectedcurve = b->expectedcurve;
         s.empiricalcurve = b->empiricalcurve;
