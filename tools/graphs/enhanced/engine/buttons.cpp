@@ -46,6 +46,8 @@ const GraphButton* graphbutton(int button) {
 }
 
 WindowTask GraphEngine::doRightButtonAction(int number) {
+    // A number from a click or a dump's command line: one naming no button does nothing.
+    if (number < 1 || number > kRightButtons) return WindowTask::none;
     const RightButton button = RightButton(number);
     // The multiple-items and DIF buttons name the graph only when their
     // window's OK draws it.

@@ -354,6 +354,19 @@ TEST(RightButtons, ItemStepsAndWindowTasks) {
     EXPECT_TRUE(p.w.buttonshown(13));
 }
 
+TEST(RightButtons, ANumberNamingNoButtonDoesNothing) {
+    EnginePlot p(twoelements(), 1);
+    const std::string caption = p.s.Buttoncaption, title = p.w.title;
+    const int renders = p.w.renders;
+    for (int number : {0, -1, kRightButtons + 1, 1000}) {
+        EXPECT_EQ(p.e.doRightButtonAction(number), WindowTask::none) << number;
+        EXPECT_EQ(p.s.Buttoncaption, caption) << number;
+    }
+    EXPECT_EQ(p.w.title, title);
+    EXPECT_EQ(p.w.renders, renders);
+    EXPECT_EQ(p.s.currentitem, 1);
+}
+
 TEST(Plotdump, PrintsTheChartAndTheDataText) {
     const std::string dir = kelvor::test::scratchfolder();
     writehandover(dir + "/g.txt", onescale());
