@@ -115,11 +115,8 @@ std::string convertfailure(const std::string& name, const platform::ProcessResul
 }
 
 std::string programfolderof(std::string& programfolder) {
-    if (programfolder.empty()) {
-        std::error_code ec;
-        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-        if (!ec) programfolder = self.parent_path().string();
-    }
+    // Left empty when the system cannot tell: no companion is looked for in the current folder.
+    if (programfolder.empty()) programfolder = fs::path(platform::ownpath()).parent_path().string();
     return programfolder;
 }
 

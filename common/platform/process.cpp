@@ -402,10 +402,17 @@ std::string desktopeditor() {
     return "xdg-open";
 }
 
-std::string ownfolder() {
+std::string ownpath() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path(ec).string() : self.parent_path().string();
+    return ec ? std::string() : self.string();
+}
+
+std::string ownfolder() {
+    const std::string self = ownpath();
+    std::error_code ec;
+    return self.empty() ? std::filesystem::current_path(ec).string()
+                        : std::filesystem::path(self).parent_path().string();
 }
 
 std::string findProgram(const std::string& name) {

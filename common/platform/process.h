@@ -122,6 +122,10 @@ std::string desktopeditor();
 // when the file is executable.
 std::string findProgram(const std::string& name);
 
+// The running program's file, every link resolved; "" when the system
+// cannot tell. The one reading of it: the programs' own folders come from here.
+std::string ownpath();
+
 // The running program's folder, where the suite's programs and their help
 // are found; the current folder when it cannot be read.
 std::string ownfolder();

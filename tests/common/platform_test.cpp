@@ -185,6 +185,18 @@ TEST(Process, UnwatchedAndClearedChildrenAreCollectedOnceEnded) {
     EXPECT_EQ(::waitpid(running, nullptr, WNOHANG), -1);
 }
 
+// The one reading of the running program's file: the program itself, links
+// resolved, and its folder without a closing slash.
+TEST(Process, OwnPathIsTheRunningProgramAndOwnFolderHoldsIt) {
+    const std::string self = ownpath();
+    ASSERT_FALSE(self.empty());
+    EXPECT_TRUE(fs::path(self).is_absolute());
+    EXPECT_EQ(fs::path(self).filename(), "kelvor_common_tests");
+    EXPECT_FALSE(fs::is_symlink(self));
+    EXPECT_EQ(ownfolder(), fs::path(self).parent_path().string());
+    EXPECT_NE(ownfolder().back(), '/');
+}
+
 TEST(Settings, FolderFollowsXdgAndWritesAtomically) {
     TempFolder t;
     ASSERT_TRUE(t.create());

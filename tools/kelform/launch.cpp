@@ -1,7 +1,6 @@
 #include "tools/kelform/launch.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "common/numbertext.h"
@@ -14,8 +13,6 @@
 #endif
 
 namespace kelvor::kelform {
-
-namespace fs = std::filesystem;
 
 std::string versionline() {
     return "KELFORM" + numbertext(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
@@ -65,9 +62,8 @@ bool startcommand(const LaunchCommand& command) {
 }
 
 std::string ownpath() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("kelform") : self.string();
+    const std::string self = platform::ownpath();
+    return self.empty() ? std::string("kelform") : self;
 }
 
 std::string kelvorpath(const std::string& own) {

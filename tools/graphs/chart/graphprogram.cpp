@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 
 #include "common/platform/process.h"
@@ -19,9 +18,8 @@ namespace {
 // The program's own path, for the name it shows: argv[0] when the system
 // cannot tell.
 std::string ownpath(const char* argv0, const std::string& name) {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? (argv0 != nullptr ? std::string(argv0) : name) : self.string();
+    const std::string self = platform::ownpath();
+    return self.empty() ? (argv0 != nullptr ? std::string(argv0) : name) : self;
 }
 
 }  // namespace

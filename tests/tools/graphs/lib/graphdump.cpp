@@ -105,7 +105,8 @@ std::vector<std::string> dumpchart(const GraphEngine& e, const HeadlessWindow& w
                       exact(slider.slidervalue) + " of " + exact(slider.sliderlow) + ".." + exact(slider.sliderhigh));
     }
     out.push_back("smoothing = " + exact(s.RHO) + ", bin width = " + exact(x.xbinwidth));
-    for (int b : {12, 28, 29}) out.push_back("caption " + std::to_string(b) + " = " + quoted(w.caption(b)));
+    for (RightButton b : {RightButton::legend, RightButton::xaxis, RightButton::pointstyle})
+        out.push_back("caption " + std::to_string(int(b)) + " = " + quoted(w.caption(b)));
     for (const std::string& m : w.messages) out.push_back("message = " + quoted(m));
     return out;
 }

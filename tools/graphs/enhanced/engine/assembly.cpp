@@ -33,7 +33,7 @@ void GraphEngine::buildaxes() {
     axisscales(axes, g);
 }
 
-int startbutton(std::int64_t code) {
+RightButton startbutton(std::int64_t code) {
     using enum RightButton;
     static constexpr RightButton kStartButtons[kGraphTypes] = {
         probabilitycurves,
@@ -50,7 +50,7 @@ int startbutton(std::int64_t code) {
         multipleitems,
         dif,
     };
-    return int(kStartButtons[std::clamp<std::int64_t>(code, 1, kGraphTypes) - 1]);
+    return kStartButtons[std::clamp<std::int64_t>(code, 1, kGraphTypes) - 1];
 }
 
 void GraphEngine::opening() {
@@ -120,7 +120,7 @@ void GraphEngine::commonsetup(ChartTables& next) {
             window.setcaption(RightButton::pointstyle, "Points, (Lines, None, Both)");
         }
     }
-    window.ButtonVisible(RightButton::legend, true);
+    window.buttonvisible(RightButton::legend, true);
     if (asciilower(window.caption(RightButton::legend)).find("display") != std::string::npos) {
         next.MBSLegendVisible = false;
     } else {
@@ -128,20 +128,20 @@ void GraphEngine::commonsetup(ChartTables& next) {
         next.MBSLegendVisible = true;
     }
     const GraphType type = s.graphtype();
-    window.ButtonVisible(RightButton::flipcurves, type == GraphType::cumulativeprobability);
+    window.buttonvisible(RightButton::flipcurves, type == GraphType::cumulativeprobability);
 
     if (itemgraphtype(type)) {
         if (g.byitem != "Y") {
             s.xtype = 1;
-            window.ButtonVisible(RightButton::xaxis, false);
+            window.buttonvisible(RightButton::xaxis, false);
         } else {
             window.setcaption(RightButton::xaxis, s.xabsolutebutton == 1 ? "Relative\nx-axis" : "Absolute\nx-axis");
-            window.ButtonVisible(RightButton::xaxis, true);
+            window.buttonvisible(RightButton::xaxis, true);
             s.xtype = s.xabsolutebutton + 1;
         }
     } else if (graphmodel::testcurvetype(type)) {
         s.xtype = 2;
-        window.ButtonVisible(RightButton::xaxis, false);
+        window.buttonvisible(RightButton::xaxis, false);
     }
     s.xtype = std::clamp<std::int64_t>(s.xtype, 1, 2);
     window.settitle(windowtitle(s.Buttoncaption));
@@ -152,7 +152,7 @@ void GraphEngine::commonsetup(ChartTables& next) {
         if (type == GraphType::dif) next.mbstitle += "  (DIF=" + g.pdif + ")";
         const bool several = g.topcategories.bound() > 1;
         for (RightButton button : {RightButton::previouscurve, RightButton::nextcurve, RightButton::selectcurves})
-            window.ButtonVisible(button, several);
+            window.buttonvisible(button, several);
     } else if (graphmodel::testcurvetype(type) || type == GraphType::multipleitems) {
         next.mbstitle = y.ycaption;
     }
@@ -171,7 +171,7 @@ void GraphEngine::commonsetup(ChartTables& next) {
     window.sliderreset(SliderGroup::xlow, x.xlowshown);
     const bool randomness = graphmodel::randomnesstype(type);
     for (SliderGroup group : {SliderGroup::yhigh, SliderGroup::ylow, SliderGroup::ydivisions})
-        window.SliderVisible(group, !randomness);
+        window.slidervisible(group, !randomness);
     for (SliderGroup group : {SliderGroup::yhigh, SliderGroup::ylow}) {
         s.sliderreal[std::size_t(group)].sliderlow = y.ylowvalue;
         s.sliderreal[std::size_t(group)].sliderhigh = y.yhighvalue;
@@ -191,9 +191,9 @@ void GraphEngine::commontail(ChartTables& next, bool pointspresent) {
     window.sliderreset(SliderGroup::yhigh, y.yhighshown);
     window.sliderreset(SliderGroup::ylow, y.ylowshown);
     const bool empirical = (s.empiricalcurve || s.optioncurve) && g.binmeasures.rows() >= 1;
-    window.SliderVisible(SliderGroup::binwidth, empirical);
-    window.SliderVisible(SliderGroup::smoothing, empirical);
-    window.ButtonVisible(RightButton::pointstyle, pointspresent);
+    window.slidervisible(SliderGroup::binwidth, empirical);
+    window.slidervisible(SliderGroup::smoothing, empirical);
+    window.buttonvisible(RightButton::pointstyle, pointspresent);
     for (std::int64_t k = 1; k <= next.layerend; ++k) next.layer(k).mbsdisplay = true;
     chart = std::move(next);
     window.render();

@@ -46,6 +46,8 @@ const GraphButton* graphbutton(int button) {
 }
 
 WindowTask GraphEngine::doRightButtonAction(int number) {
+    // A number from a click or a dump's command line: one naming no button does nothing.
+    if (number < 1 || number > kRightButtons) return WindowTask::none;
     const RightButton button = RightButton(number);
     // The multiple-items and DIF buttons name the graph only when their
     // window's OK draws it.
@@ -54,8 +56,8 @@ WindowTask GraphEngine::doRightButtonAction(int number) {
     if (namesgraph) s.Buttoncaption = window.caption(button);
 
     if (const GraphButton* b = graphbutton(number)) {
-        if (button == cumulativeprobabilities) window.ButtonVisible(flipcurves, true);
-        if (button == cumulativethresholds) window.ButtonVisible(flipcurves, false);
+        if (button == cumulativeprobabilities) window.buttonvisible(flipcurves, true);
+        if (button == cumulativethresholds) window.buttonvisible(flipcurves, false);
         s.ytype = b->ytype;
         s.expectedcurve = b->expectedcurve;
         s.empiricalcurve = b->empiricalcurve;

@@ -45,7 +45,7 @@ struct GraphButton {
 const GraphButton* graphbutton(int button);
 // The right-hand button that names graph-type code `code`'s first graph
 // (codes outside 1-13 held to them).
-int startbutton(std::int64_t code);
+RightButton startbutton(std::int64_t code);
 
 class GraphEngine {
 public:

@@ -76,6 +76,7 @@ std::int64_t sliderrealtopointer(DisplayState& s, int group, std::int64_t lowest
 SliderOutcome GraphEngine::pointerprocess(int group, double x) {
     if (!validgroup(group) || s.busypointerprocess) return SliderOutcome::nothing;
     BusyFlag busy(s.busypointerprocess);
+    const SliderGroup named = SliderGroup(group);  // a group in range: checked above
     const auto value = [this](int g) { return s.sliderreal[std::size_t(g)].slidervalue; };
     if (!std::isfinite(x)) x = 0;
 
@@ -92,7 +93,7 @@ SliderOutcome GraphEngine::pointerprocess(int group, double x) {
     if (!std::isfinite(x)) x = 0;  // a range with no value in it
     if (std::fabs(x - slider.slidervalue) < kNoChange) return SliderOutcome::nothing;
 
-    window.sliderreset(group, x);
+    window.sliderreset(named, x);
     slider.slidervalue = x;  // in range already: as applied, whatever the window kept
 
     XTemplate& xaxis = axes.xhold[std::size_t(std::clamp<std::int64_t>(s.xtype, 1, 2))];
@@ -100,7 +101,6 @@ SliderOutcome GraphEngine::pointerprocess(int group, double x) {
     // Divisions are counted; a range never holds more than an Int64 anyway.
     const auto count = [](double v) { return std::int64_t(std::clamp(v, -9.0e18, 9.0e18)); };
     using enum SliderGroup;
-    const SliderGroup named = SliderGroup(group);
     switch (named) {
         case ydivisions: yaxis.ydivisions = count(x); break;
         case xlow: xaxis.xlowshown = x; break;

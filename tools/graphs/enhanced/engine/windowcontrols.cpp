@@ -70,22 +70,26 @@ HeadlessWindow::HeadlessWindow(DisplayState& s) : s_(s) {
     for (int b = 1; b <= kRightButtons; ++b) captions_[std::size_t(b)] = startcaption(b);
 }
 
-void HeadlessWindow::ButtonVisible(int button, bool visible) {
-    if (button >= 1 && button <= kRightButtons) buttons_[std::size_t(button)] = visible;
+void HeadlessWindow::buttonvisible(RightButton button, bool visible) {
+    const int b = int(button);
+    if (b >= 1 && b <= kRightButtons) buttons_[std::size_t(b)] = visible;
 }
 
-void HeadlessWindow::SliderVisible(int group, bool visible) {
-    if (group >= 1 && group <= kSliderGroups) sliders_[std::size_t(group)] = visible;
+void HeadlessWindow::slidervisible(SliderGroup group, bool visible) {
+    const int g = int(group);
+    if (g >= 1 && g <= kSliderGroups) sliders_[std::size_t(g)] = visible;
 }
 
-void HeadlessWindow::sliderreset(int group, double value) { resetslider(s_, group, value); }
+void HeadlessWindow::sliderreset(SliderGroup group, double value) { resetslider(s_, int(group), value); }
 
-std::string HeadlessWindow::caption(int button) const {
-    return button >= 1 && button <= kRightButtons ? captions_[std::size_t(button)] : std::string();
+std::string HeadlessWindow::caption(RightButton button) const {
+    const int b = int(button);
+    return b >= 1 && b <= kRightButtons ? captions_[std::size_t(b)] : std::string();
 }
 
-void HeadlessWindow::setcaption(int button, const std::string& text) {
-    if (button >= 1 && button <= kRightButtons) captions_[std::size_t(button)] = text;
+void HeadlessWindow::setcaption(RightButton button, const std::string& text) {
+    const int b = int(button);
+    if (b >= 1 && b <= kRightButtons) captions_[std::size_t(b)] = text;
 }
 
 void HeadlessWindow::message(const std::string& text, bool fatal) {

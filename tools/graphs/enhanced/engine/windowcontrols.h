@@ -70,27 +70,20 @@ const std::string& startcaption(int button);
 class WindowControls {
 public:
     virtual ~WindowControls() = default;
-    virtual void ButtonVisible(int button, bool visible) = 0;
-    virtual void SliderVisible(int group, bool visible) = 0;
+    virtual void buttonvisible(RightButton button, bool visible) = 0;
+    virtual void slidervisible(SliderGroup group, bool visible) = 0;
     // Shows `value` in the group's text field and moves its slider to
     // sliderrealtopointer's position with the slider's change events blocked,
     // so that the value put in is never applied again from the slider's 1%
     // grid; the group's record is kept by resetslider.
-    virtual void sliderreset(int group, double value) = 0;
-    virtual std::string caption(int button) const = 0;
-    virtual void setcaption(int button, const std::string& text) = 0;
+    virtual void sliderreset(SliderGroup group, double value) = 0;
+    virtual std::string caption(RightButton button) const = 0;
+    virtual void setcaption(RightButton button, const std::string& text) = 0;
     virtual void settitle(const std::string& text) = 0;
     // A modal message; `fatal` ends the program after it.
     virtual void message(const std::string& text, bool fatal) = 0;
     // Draws the chart as it stands.
     virtual void render() = 0;
-
-    // The same by name.
-    void ButtonVisible(RightButton button, bool visible) { ButtonVisible(int(button), visible); }
-    void SliderVisible(SliderGroup group, bool visible) { SliderVisible(int(group), visible); }
-    void sliderreset(SliderGroup group, double value) { sliderreset(int(group), value); }
-    std::string caption(RightButton button) const { return caption(int(button)); }
-    void setcaption(RightButton button, const std::string& text) { setcaption(int(button), text); }
 };
 
 // The slider group's record: `text` (the value's text without trailing zeros)
@@ -104,16 +97,11 @@ std::string windowtitle(const std::string& caption);
 class HeadlessWindow : public WindowControls {
 public:
     explicit HeadlessWindow(DisplayState& s);
-    using WindowControls::ButtonVisible;
-    using WindowControls::caption;
-    using WindowControls::setcaption;
-    using WindowControls::sliderreset;
-    using WindowControls::SliderVisible;
-    void ButtonVisible(int button, bool visible) override;
-    void SliderVisible(int group, bool visible) override;
-    void sliderreset(int group, double value) override;
-    std::string caption(int button) const override;
-    void setcaption(int button, const std::string& text) override;
+    void buttonvisible(RightButton button, bool visible) override;
+    void slidervisible(SliderGroup group, bool visible) override;
+    void sliderreset(SliderGroup group, double value) override;
+    std::string caption(RightButton button) const override;
+    void setcaption(RightButton button, const std::string& text) override;
     void settitle(const std::string& text) override { title = text; }
     void message(const std::string& text, bool fatal) override;
     void render() override { ++renders; }

@@ -48,19 +48,19 @@ void setupstartingchart(GraphEngine& e) {
     WindowControls& w = e.window;
     fillcolortable(s);
     w.settitle(graphcaption(g.bignamef));
-    w.ButtonVisible(RightButton::dif, g.difnumber >= 1);
+    w.buttonvisible(RightButton::dif, g.difnumber >= 1);
     s.ytype = s.ytypehold = s.actiontype;
     s.ytype = std::clamp<std::int64_t>(s.ytype, 1, kGraphTypes);
     s.xtype = s.ytype <= typenumber(GraphType::empiricalrandomness) && s.xabsolutebutton == 0 ? 1 : 2;
     for (RightButton button : {RightButton::empiricaloptions, RightButton::probabilityoption})
-        w.ButtonVisible(button, g.categs != 0);
-    w.ButtonVisible(RightButton::empiricalrandomness, !g.hideRandomnessButton);
+        w.buttonvisible(button, g.categs != 0);
+    w.buttonvisible(RightButton::empiricalrandomness, !g.hideRandomnessButton);
     // The empirical graphs have nothing to draw from a file without bins.
     for (RightButton button : {RightButton::empiricalcategories, RightButton::empiricalicc})
-        w.ButtonVisible(button, g.binmeasures.rows() > 0);
+        w.buttonvisible(button, g.binmeasures.rows() > 0);
     for (RightButton button :
          {RightButton::testcharacteristic, RightButton::testinformation, RightButton::testrandomness})
-        w.ButtonVisible(button, g.testpoints.rows() >= 2);
+        w.buttonvisible(button, g.testpoints.rows() >= 2);
 
     XTemplate& x = e.axes.xhold[std::size_t(s.xtype)];
     repairrange(x.xlowvalue, x.xhighvalue, x.xlowshown, x.xhighshown, -100, 100);

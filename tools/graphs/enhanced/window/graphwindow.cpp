@@ -347,16 +347,16 @@ void GraphWindow::surfaceresized() {
 
 QWidget* GraphWindow::surface() const { return surface_; }
 
-void GraphWindow::ButtonVisible(int button, bool visible) {
-    QLabel* label = RightLabel(button);
+void GraphWindow::buttonvisible(RightButton button, bool visible) {
+    QLabel* label = RightLabel(int(button));
     if (label == nullptr || label->isHidden() == !visible) return;
     label->setVisible(visible);
     faces_[std::size_t(button)]->setVisible(visible);
     rects_[std::size_t(button)]->setVisible(visible);
 }
 
-void GraphWindow::SliderVisible(int group, bool visible) {
-    if (group < 1 || group > kSliderGroups) return;
+void GraphWindow::slidervisible(SliderGroup group, bool visible) {
+    if (int(group) < 1 || int(group) > kSliderGroups) return;
     const std::size_t g = std::size_t(group);
     for (QWidget* w :
          {static_cast<QWidget*>(pointers_[g]), static_cast<QWidget*>(sliderlabels_[g]),
@@ -364,10 +364,10 @@ void GraphWindow::SliderVisible(int group, bool visible) {
         w->setVisible(visible);
 }
 
-void GraphWindow::sliderreset(int group, double value) {
-    if (group < 1 || group > kSliderGroups) return;
+void GraphWindow::sliderreset(SliderGroup group, double value) {
+    if (int(group) < 1 || int(group) > kSliderGroups) return;
     const std::size_t g = std::size_t(group);
-    const std::string text = resetslider(state_, group, value);
+    const std::string text = resetslider(state_, int(group), value);
     const SliderTemplate& slider = state_.sliderreal[g];
     // The value put in is not read back through the slider's coarser grid.
     const QSignalBlocker blockslider(pointers_[g]);
@@ -376,13 +376,13 @@ void GraphWindow::sliderreset(int group, double value) {
     texts_[g]->setText(QString::fromStdString(text));
 }
 
-std::string GraphWindow::caption(int button) const {
-    const QLabel* label = RightLabel(button);
+std::string GraphWindow::caption(RightButton button) const {
+    const QLabel* label = RightLabel(int(button));
     return label != nullptr ? label->text().toStdString() : std::string();
 }
 
-void GraphWindow::setcaption(int button, const std::string& text) {
-    if (QLabel* label = RightLabel(button)) {
+void GraphWindow::setcaption(RightButton button, const std::string& text) {
+    if (QLabel* label = RightLabel(int(button))) {
         label->setFont(captionfont());
         label->setText(QString::fromStdString(text));
         graphs::fitlabel(*label, smallestcaption);

@@ -95,16 +95,11 @@ public:
     bool opened() const { return opened_; }
 
     // WindowControls.
-    using WindowControls::ButtonVisible;
-    using WindowControls::caption;
-    using WindowControls::setcaption;
-    using WindowControls::sliderreset;
-    using WindowControls::SliderVisible;
-    void ButtonVisible(int button, bool visible) override;
-    void SliderVisible(int group, bool visible) override;
-    void sliderreset(int group, double value) override;
-    std::string caption(int button) const override;
-    void setcaption(int button, const std::string& text) override;
+    void buttonvisible(RightButton button, bool visible) override;
+    void slidervisible(SliderGroup group, bool visible) override;
+    void sliderreset(SliderGroup group, double value) override;
+    std::string caption(RightButton button) const override;
+    void setcaption(RightButton button, const std::string& text) override;
     void settitle(const std::string& text) override;
     void message(const std::string& text, bool fatal) override;
     void render() override;

@@ -41,12 +41,8 @@ namespace {
 
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
-// The folder this program runs from.
-std::string programfolder() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : self.parent_path().string();
-}
+// The folder this program runs from; "" when the system cannot tell.
+std::string programfolder() { return std::filesystem::path(platform::ownpath()).parent_path().string(); }
 
 QString colorname(std::uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QChar('0')); }
 

@@ -176,23 +176,23 @@ TEST(AssemblyFrame, ButtonsSlidersAndTitles) {
     EnginePlot p(twoelements(), 1);
     // Elements: the x-axis button names the other kind.
     EXPECT_TRUE(p.w.buttonshown(28));
-    EXPECT_EQ(p.w.caption(28), "Absolute\nx-axis");
+    EXPECT_EQ(p.w.caption(RightButton::xaxis), "Absolute\nx-axis");
     EXPECT_TRUE(p.w.buttonshown(1) && p.w.buttonshown(2) && p.w.buttonshown(18));
     EXPECT_FALSE(p.w.buttonshown(13));
     EXPECT_EQ(p.e.chart.mbstitle, "7. Élément 7");
     EXPECT_FALSE(p.e.chart.MBSLegendVisible);
-    EXPECT_EQ(p.w.caption(12), "Display\nLegend");
+    EXPECT_EQ(p.w.caption(RightButton::legend), "Display\nLegend");
 
     // Any caption but "Display": the legend is shown and the caption normalised.
-    p.w.setcaption(12, "whatever");
+    p.w.setcaption(RightButton::legend, "whatever");
     p.s.optioncurve = true;
     p.e.replotgraph(0);
     EXPECT_TRUE(p.e.chart.MBSLegendVisible);
-    EXPECT_EQ(p.w.caption(12), "Hide\nLegend");
+    EXPECT_EQ(p.w.caption(RightButton::legend), "Hide\nLegend");
     EXPECT_EQ(p.e.chart.mbsytitle, "Option Probability");
     p.e.doRightButtonAction(12);
     EXPECT_FALSE(p.e.chart.MBSLegendVisible);
-    EXPECT_EQ(p.w.caption(12), "Display\nLegend");
+    EXPECT_EQ(p.w.caption(RightButton::legend), "Display\nLegend");
 
     // Sliders: x groups from the axis in use, y groups back to the full range.
     p.e.axes.yhold[1].ylowshown = 0.4;
@@ -225,10 +225,10 @@ TEST(AssemblyFrame, EmpiricalLineModeReturnsOnANewType) {
     EXPECT_EQ(p.s.emplines, 2);
     p.e.doRightButtonAction(11);  // the same type again: kept
     EXPECT_EQ(p.s.emplines, 2);
-    EXPECT_EQ(p.w.caption(29), "Lines, (None, Both, Points)");
+    EXPECT_EQ(p.w.caption(RightButton::pointstyle), "Lines, (None, Both, Points)");
     p.e.doRightButtonAction(27);
     EXPECT_EQ(p.s.emplines, 0);
-    EXPECT_EQ(p.w.caption(29), "Points, (Lines, None, Both)");
+    EXPECT_EQ(p.w.caption(RightButton::pointstyle), "Points, (Lines, None, Both)");
 
     const std::pair<std::int64_t, const char*> cycle[] = {{2, "Lines, (None, Both, Points)"},
                                                           {1, "None, (Both, Points, Lines)"},
@@ -237,7 +237,7 @@ TEST(AssemblyFrame, EmpiricalLineModeReturnsOnANewType) {
     for (const auto& [mode, caption] : cycle) {
         p.e.doRightButtonAction(29);
         EXPECT_EQ(p.s.emplines, mode);
-        EXPECT_EQ(p.w.caption(29), caption);
+        EXPECT_EQ(p.w.caption(RightButton::pointstyle), caption);
     }
 }
 
@@ -285,7 +285,7 @@ TEST(AssemblyFrame, XAxisSwitchRecomputesTheModelCurves) {
     const double relative = p.e.chart.dataXY(1, 1);
     p.e.doRightButtonAction(28);
     EXPECT_EQ(p.s.xabsolutebutton, 1);
-    EXPECT_EQ(p.w.caption(28), "Relative\nx-axis");
+    EXPECT_EQ(p.w.caption(RightButton::xaxis), "Relative\nx-axis");
     EXPECT_EQ(p.s.xtype, 2);
     EXPECT_EQ(p.e.chart.mbsxtitle, "Measure on latent variable");
     EXPECT_DOUBLE_EQ(p.e.chart.dataXY(1, 1), relative + 5);  // .5 logit at Uscale 10
@@ -327,10 +327,10 @@ TEST(RightButtons, GraphButtonsSetTypeAndCurves) {
         EXPECT_EQ(p.w.title.find('\n'), std::string::npos);
     }
     for (int other : {1, 2, 10, 12, 13, 17, 28, 29, 33}) EXPECT_EQ(graphbutton(other), nullptr);
-    EXPECT_EQ(startbutton(1), 3);
-    EXPECT_EQ(startbutton(13), 17);
-    EXPECT_EQ(startbutton(0), 3);
-    EXPECT_EQ(startbutton(14), 17);
+    EXPECT_EQ(startbutton(1), RightButton::probabilitycurves);
+    EXPECT_EQ(startbutton(13), RightButton::dif);
+    EXPECT_EQ(startbutton(0), RightButton::probabilitycurves);
+    EXPECT_EQ(startbutton(14), RightButton::dif);
 }
 
 TEST(RightButtons, ItemStepsAndWindowTasks) {
@@ -352,6 +352,19 @@ TEST(RightButtons, ItemStepsAndWindowTasks) {
     EXPECT_EQ(p.e.doRightButtonAction(30), WindowTask::choosecolor);
     p.e.doRightButtonAction(8);
     EXPECT_TRUE(p.w.buttonshown(13));
+}
+
+TEST(RightButtons, ANumberNamingNoButtonDoesNothing) {
+    EnginePlot p(twoelements(), 1);
+    const std::string caption = p.s.Buttoncaption, title = p.w.title;
+    const int renders = p.w.renders;
+    for (int number : {0, -1, kRightButtons + 1, 1000}) {
+        EXPECT_EQ(p.e.doRightButtonAction(number), WindowTask::none) << number;
+        EXPECT_EQ(p.s.Buttoncaption, caption) << number;
+    }
+    EXPECT_EQ(p.w.title, title);
+    EXPECT_EQ(p.w.renders, renders);
+    EXPECT_EQ(p.s.currentitem, 1);
 }
 
 TEST(Plotdump, PrintsTheChartAndTheDataText) {

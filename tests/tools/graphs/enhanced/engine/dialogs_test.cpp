@@ -27,9 +27,9 @@ struct RecordingWindow : HeadlessWindow {
         calls.push_back("title");
         HeadlessWindow::settitle(text);
     }
-    void ButtonVisible(int button, bool visible) override {
-        if (button == 13) calls.push_back(visible ? "show 13" : "hide 13");
-        HeadlessWindow::ButtonVisible(button, visible);
+    void buttonvisible(RightButton button, bool visible) override {
+        if (button == RightButton::flipcurves) calls.push_back(visible ? "show 13" : "hide 13");
+        HeadlessWindow::buttonvisible(button, visible);
     }
     void render() override {
         calls.push_back("render");
@@ -107,16 +107,16 @@ TEST(RightButtons, ButtonThirteenBeforeTheRebuildAndTheTitle) {
     EXPECT_EQ(p.w.title, "Expected + Empirical ICC");
     // Button 28 names the other axis each press.
     p.e.doRightButtonAction(28);
-    EXPECT_EQ(p.w.caption(28), "Relative\nx-axis");
+    EXPECT_EQ(p.w.caption(RightButton::xaxis), "Relative\nx-axis");
     p.e.doRightButtonAction(28);
-    EXPECT_EQ(p.w.caption(28), "Absolute\nx-axis");
+    EXPECT_EQ(p.w.caption(RightButton::xaxis), "Absolute\nx-axis");
     // The legend switch: caption and legend, a redraw each.
     p.w.calls.clear();
     p.e.doRightButtonAction(12);
-    EXPECT_EQ(p.w.caption(12), "Hide\nLegend");
+    EXPECT_EQ(p.w.caption(RightButton::legend), "Hide\nLegend");
     EXPECT_TRUE(p.e.chart.MBSLegendVisible);
     p.e.doRightButtonAction(12);
-    EXPECT_EQ(p.w.caption(12), "Display\nLegend");
+    EXPECT_EQ(p.w.caption(RightButton::legend), "Display\nLegend");
     EXPECT_FALSE(p.e.chart.MBSLegendVisible);
     EXPECT_EQ(p.w.calls, (std::vector<std::string>{"render", "render"}));
 }

@@ -135,7 +135,7 @@ TEST(SliderGroups, SliderPositions) {
 
     // Putting a value above the range in: the text shows it, the value stands at the top.
     HeadlessWindow w(s);
-    w.sliderreset(6, 7.25);
+    w.sliderreset(SliderGroup::xhigh, 7.25);
     EXPECT_EQ(s.slidertextstring[6], "7.25");
     EXPECT_EQ(s.sliderreal[6].slidervalue, 4);
     EXPECT_EQ(sliderrealtopointer(s, 6), 100);
@@ -166,7 +166,7 @@ TEST(SliderGroups, NumberText) {
     s.sliderreal[2] = {-1e11, 1e11, 0};
     HeadlessWindow w(s);
     for (const auto& [value, text] : cases) {
-        w.sliderreset(2, value);
+        w.sliderreset(SliderGroup::xlow, value);
         EXPECT_EQ(s.slidertextstring[2], text) << value;
     }
 }

@@ -59,7 +59,7 @@ struct OpenWindow {
         if (open) w->show();
     }
     void click(int button) { QTest::mousePress(w->RightRect(button), Qt::LeftButton); }
-    std::string caption(int button) const { return w->caption(button); }
+    std::string caption(RightButton button) const { return w->caption(button); }
     void type(int group, const QString& text) {
         QLineEdit* field = w->SliderText(group);
         field->selectAll();
@@ -84,12 +84,12 @@ TEST(WindowButtons, MouseAndKeysOnTheButtons) {
                                                           {"Points, (Lines, None, Both)", 0}};
     for (const auto& [caption, emplines] : cycle) {
         o.click(29);
-        EXPECT_EQ(o.caption(29), caption);
+        EXPECT_EQ(o.caption(RightButton::pointstyle), caption);
         EXPECT_EQ(o.s.emplines, emplines);
     }
     o.click(29);
     o.click(6);
-    EXPECT_EQ(o.caption(29), "Points, (Lines, None, Both)");
+    EXPECT_EQ(o.caption(RightButton::pointstyle), "Points, (Lines, None, Both)");
     EXPECT_EQ(o.s.emplines, 0);
 
     o.click(7);
@@ -98,10 +98,10 @@ TEST(WindowButtons, MouseAndKeysOnTheButtons) {
 
     // Any key on a focused button presses it once and leaves its resting look.
     QTest::keyClick(o.w->RightCanvas(12), Qt::Key_A);
-    EXPECT_EQ(o.caption(12), "Hide\nLegend");
+    EXPECT_EQ(o.caption(RightButton::legend), "Hide\nLegend");
     EXPECT_EQ(o.w->RightRect(12)->look().border, 0x000000u);
     QTest::keyClick(o.w->RightCanvas(28), Qt::Key_Return);
-    EXPECT_EQ(o.caption(28), "Relative\nx-axis");
+    EXPECT_EQ(o.caption(RightButton::xaxis), "Relative\nx-axis");
     EXPECT_EQ(o.s.xabsolutebutton, 1);
 
     // Next on the last item shows the first.
@@ -116,7 +116,7 @@ TEST(WindowButtons, MouseAndKeysOnTheButtons) {
     o.click(13);
     QTest::keyClick(o.w->RightCanvas(12), Qt::Key_A);
     EXPECT_EQ(o.s.flipped, 0);
-    EXPECT_EQ(o.caption(12), "Hide\nLegend");
+    EXPECT_EQ(o.caption(RightButton::legend), "Hide\nLegend");
     o.s.subactive = 0;
     EXPECT_EQ(o.s.busypointerprocess || o.s.busypressed || o.s.busyvaluechanged || o.s.busytextprocess || o.s.rendering,
               false);

@@ -256,8 +256,8 @@ TEST(GraphWindowLayout, CaptionsAsLaidOut) {
           Caption{12, "Display\nLegend"}, Caption{17, "Non-Uniform DIF"}, Caption{28, "Absolute\nx-axis"},
           Caption{29, "Points, Lines, None, Both"}, Caption{31, "Help"}, Caption{32, "Resize\nMargins"},
           Caption{33, "Customize\nCurves"}})
-        EXPECT_EQ(t.w->caption(c.n), c.text) << c.n;
-    EXPECT_EQ(t.w->caption(0), "");
+        EXPECT_EQ(t.w->caption(RightButton(c.n)), c.text) << c.n;
+    EXPECT_EQ(t.w->caption(RightButton{0}), "");  // no button of that number
 }
 
 TEST(GraphWindowLayout, SetUpShowsTheButtonsTheDataAllow) {
@@ -268,14 +268,14 @@ TEST(GraphWindowLayout, SetUpShowsTheButtonsTheDataAllow) {
     EXPECT_TRUE(t.w->RightLabel(5)->isHidden());
     EXPECT_FALSE(t.w->RightRect(31)->isEnabled());
     EXPECT_FALSE(t.w->RightCanvas(31)->isEnabled());
-    EXPECT_EQ(t.w->caption(31), "Help not found");
+    EXPECT_EQ(t.w->caption(RightButton::help), "Help not found");
     EXPECT_EQ(t.at(t.w->RightLabel(31)).top(), 630 + 9 - 6);
 
     Window helped(facet(), 1, false);
     helped.s.helppagepath = "/usr/share/doc/kelvor/graphs.html";
     helped.w->show();
     EXPECT_TRUE(helped.w->RightRect(31)->isEnabled());
-    EXPECT_EQ(helped.w->caption(31), "Help");
+    EXPECT_EQ(helped.w->caption(RightButton::help), "Help");
 }
 
 TEST(GraphWindowLayout, PressedButtonsDarkenTheirFill) {
@@ -328,15 +328,15 @@ TEST(GraphWindowLayout, APressOrAKeyActsOnTheButtonsOwnIndex) {
         QApplication::sendEvent(t.w->RightRect(n), &down);
     };
     press(12);
-    EXPECT_EQ(t.w->caption(12), "Hide\nLegend");
+    EXPECT_EQ(t.w->caption(RightButton::legend), "Hide\nLegend");
     EXPECT_TRUE(t.w->canvas()->chart()->legend()->isVisible());
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(t.w->RightCanvas(12), &key);
-    EXPECT_EQ(t.w->caption(12), "Display\nLegend");
+    EXPECT_EQ(t.w->caption(RightButton::legend), "Display\nLegend");
     // While another handler is at work a press does nothing.
     t.s.subactive = 1;
     press(12);
-    EXPECT_EQ(t.w->caption(12), "Display\nLegend");
+    EXPECT_EQ(t.w->caption(RightButton::legend), "Display\nLegend");
     t.s.subactive = 0;
     press(6);
     EXPECT_EQ(t.w->windowTitle(), "Expected Score ICC");
