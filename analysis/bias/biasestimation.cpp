@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "analysis/bias/biasinteraction.h"
 #include "analysis/bias/biaskeys.h"
@@ -99,7 +100,7 @@ void settle(BiasState& b, const BiasCriteria& c, IterationTrack& it, std::int32_
 }
 
 // The first pass: the sums of every term at size 0. False when the analysis ends.
-bool firstpass(Analysis& a, BiasState& b) {
+bool firstpass(Analysis& a, BiasState& b, std::vector<BiasTermEstimate>& work) {
     RunReport report(a);
     ModelArrays& m = a.arrays;
     const Observation& o = a.store.current;
@@ -110,12 +111,13 @@ bool firstpass(Analysis& a, BiasState& b) {
         if (!(w > 0)) return;
         usable = true;
         BiasTerm& t = b.terms[static_cast<std::size_t>(term)];
+        BiasTermEstimate& k = work[static_cast<std::size_t>(term)];
         b.status[static_cast<std::size_t>(term)] = -1;
         t.count += w;
-        if (t.upperexpected == 0 || t.upperexpected > w) t.upperexpected = w;  // smallest weight
+        if (k.smallestweight == 0 || k.smallestweight > w) k.smallestweight = w;
         t.observed += w * o.obscategory;
         t.observedraw += w * o.obsdatum;
-        t.maxscore = std::fabs(t.maxscore) + w * o.topcategory;
+        k.possiblescore = std::fabs(k.possiblescore) + w * o.topcategory;
         Observation probe = o;
         currentprobs(probe, m, hardware);
         const float e = probe.expectedscore;
@@ -126,8 +128,8 @@ bool firstpass(Analysis& a, BiasState& b) {
             for (std::int32_t k = last; k >= 1; --k)
                 s2 += static_cast<float>(k * k) * m.catprob[static_cast<std::size_t>(k)];
         }
-        t.expectedsum += static_cast<double>(e) * w;
-        t.upperbias += (s2 - e * e) * w;
+        k.expectedsum += static_cast<double>(e) * w;
+        k.information += (s2 - e * e) * w;
     };
     if (!biasrunpass(a, [&](const BiasPass& pass) { return biaspass(pass, b, visit); })) return false;
     if (!usable) {
@@ -140,44 +142,44 @@ bool firstpass(Analysis& a, BiasState& b) {
 }
 
 // The Newton-Raphson step of every term from size 0.
-void firststep(Analysis& a, BiasState& b, const BiasCriteria& c, const IterationLayout& layout, IterationTrack& it) {
+void firststep(Analysis& a, BiasState& b, std::vector<BiasTermEstimate>& work, const BiasCriteria& c,
+               const IterationLayout& layout, IterationTrack& it) {
     const float xtreme = a.settings.xtremebias;
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
+        BiasTermEstimate& k = work[static_cast<std::size_t>(i)];
         std::int16_t& status = b.status[static_cast<std::size_t>(i)];
-        if (status == kTermNone || t.maxscore == 0 || t.upperexpected == 0) {
+        if (status == kTermNone || k.possiblescore == 0 || k.smallestweight == 0) {
             status = kTermNone;
             continue;
         }
-        const auto e = static_cast<float>(t.expectedsum);
-        t.expectedsum = 0;
+        const auto e = static_cast<float>(k.expectedsum);
+        k.expectedsum = 0;
         t.expectedraw = e + t.observedraw - t.observed;
         float o = t.observed;
-        const float smallest = t.upperexpected;
+        const float smallest = k.smallestweight;
         float adjustment = xtreme * smallest;
         if (adjustment == 0) adjustment = 0.5f * smallest;
         if (o == 0) {
             o = adjustment;
             t.observed = o;
             status = -kTermZero;
-        } else if (o == t.maxscore) {
+        } else if (o == k.possiblescore) {
             o -= adjustment;
             t.observed = o;
             status = -kTermMaximum;
         }
         const float residual = o - e;
-        const float relative = o > 0 ? residual / t.maxscore : 0.0f;
-        const float information = std::max(t.upperbias, 1.0f);
+        const float relative = o > 0 ? residual / k.possiblescore : 0.0f;
+        const float information = std::max(k.information, 1.0f);
         const float step = residual / information;
         settle(b, c, it, i, step, residual);
         if (residual > 0) {
-            t.lowerbias = t.size;
-            t.lowerexpected = e;
-            t.upperexpected = 0;
+            k.floorsize = t.size;
+            k.floorexpected = e;
         } else {
-            t.upperbias = t.size;
-            t.upperexpected = e;
-            t.lowerexpected = 0;
+            k.ceilingsize = t.size;
+            k.ceilingexpected = e;
         }
         t.size += step;
         reportterm(a, b, layout, it, i, o, e, relative, step);
@@ -185,8 +187,8 @@ void firststep(Analysis& a, BiasState& b, const BiasCriteria& c, const Iteration
 }
 
 // One later iteration's pass and steps. False when the run stops.
-bool lateriteration(Analysis& a, BiasState& b, const BiasCriteria& c, const IterationLayout& layout,
-                    IterationTrack& it) {
+bool lateriteration(Analysis& a, BiasState& b, std::vector<BiasTermEstimate>& work, const BiasCriteria& c,
+                    const IterationLayout& layout, IterationTrack& it) {
     ModelArrays& m = a.arrays;
     const Observation& o = a.store.current;
     const float hardware = a.settings.hardware;
@@ -194,26 +196,27 @@ bool lateriteration(Analysis& a, BiasState& b, const BiasCriteria& c, const Iter
         if (!(o.obsweight > 0) || b.status[static_cast<std::size_t>(term)] >= 0) return;
         Observation probe = o;
         currentprobs(probe, m, hardware);
-        b.terms[static_cast<std::size_t>(term)].expectedsum += static_cast<double>(probe.expectedscore) * o.obsweight;
+        work[static_cast<std::size_t>(term)].expectedsum += static_cast<double>(probe.expectedscore) * o.obsweight;
     };
     if (!biasrunpass(a, [&](const BiasPass& pass) { return biaspass(pass, b, visit); })) return false;
     clearsums(a.tables.sums);
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         if (b.status[static_cast<std::size_t>(i)] >= 0) continue;
         BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
+        BiasTermEstimate& k = work[static_cast<std::size_t>(i)];
         const float observed = t.observed;
-        const auto expected = static_cast<float>(t.expectedsum);
-        t.expectedsum = 0;
+        const auto expected = static_cast<float>(k.expectedsum);
+        k.expectedsum = 0;
         const float before = t.size;
         const float residual = observed - expected;
-        const float relative = observed > 0 ? residual / t.maxscore : 0.0f;
-        if (residual != 0) t.size = biassecant(t, observed, expected, before, a.settings.minexp);
+        const float relative = observed > 0 ? residual / k.possiblescore : 0.0f;
+        if (residual != 0) t.size = biassecant(k, observed, expected, before, a.settings.minexp);
         if (residual > 0) {
-            t.lowerexpected = expected;
-            t.lowerbias = before;
+            k.floorexpected = expected;
+            k.floorsize = before;
         } else {
-            t.upperexpected = expected;
-            t.upperbias = before;
+            k.ceilingexpected = expected;
+            k.ceilingsize = before;
         }
         const float step = t.size - before;
         settle(b, c, it, i, step, residual);
@@ -277,23 +280,23 @@ BiasCriteria biascriteria(float convergescore, float convergelogit) {
 
 bool biasiterationsexhausted(std::int32_t iteration) { return iteration >= kBiasIterationBound; }
 
-float biassecant(const BiasTerm& t, float observed, float expected, float current, float minpositive) {
+float biassecant(const BiasTermEstimate& t, float observed, float expected, float current, float minpositive) {
     const float f = minpositive > 0 ? minpositive : 1.17549435e-38f;
-    const float m = t.maxscore;
+    const float m = t.possiblescore;
     auto logit = [&](float x) { return std::log(std::max(x, f) / std::max(m - x, f)); };
-    const bool upper = t.upperexpected > 0, lower = t.lowerexpected > 0;
+    const bool upper = t.ceilingexpected > 0, lower = t.floorexpected > 0;
     if (!upper && !lower) return current;
     const float lcur = logit(expected), lobs = logit(observed);
-    const float lup = upper ? logit(t.upperexpected) : 0.0f;
-    const float llow = lower ? logit(t.lowerexpected) : 0.0f;
+    const float lup = upper ? logit(t.ceilingexpected) : 0.0f;
+    const float llow = lower ? logit(t.floorexpected) : 0.0f;
     bool fromupper = !upper ? false : !lower ? true : std::fabs(lup - lobs) < std::fabs(lobs - llow);
     float candidate;
     if (fromupper)
-        candidate = t.upperbias - (t.upperbias - current) * (lup - lobs) / std::max(lup - lcur, f);
+        candidate = t.ceilingsize - (t.ceilingsize - current) * (lup - lobs) / std::max(lup - lcur, f);
     else
-        candidate = t.lowerbias + (current - t.lowerbias) * (lobs - llow) / std::max(lcur - llow, f);
+        candidate = t.floorsize + (current - t.floorsize) * (lobs - llow) / std::max(lcur - llow, f);
     float size = observed - expected > 0 ? std::max(candidate, current) : std::min(candidate, current);
-    if (upper && lower) size = std::max(std::min(size, t.upperbias), t.lowerbias);
+    if (upper && lower) size = std::max(std::min(size, t.ceilingsize), t.floorsize);
     // A step the arithmetic cannot represent leaves the term where it is.
     return std::isfinite(size) ? size : current;
 }
@@ -312,8 +315,10 @@ bool biasestimation(Analysis& a, BiasState& b) {
     IterationTrack it;
     std::int32_t number = 1;
     startiteration(a, layout, it, number);
-    if (!firstpass(a, b)) return false;
-    firststep(a, b, c, layout, it);
+    // The terms' work records live while they are estimated, not with the results.
+    std::vector<BiasTermEstimate> work(b.terms.size());
+    if (!firstpass(a, b, work)) return false;
+    firststep(a, b, work, c, layout, it);
     iterationend(a, b, layout, it);
     errorcheck(a);
     if (stopping(a) || a.run.errornumber != 0) return false;
@@ -321,7 +326,7 @@ bool biasestimation(Analysis& a, BiasState& b) {
     while (!a.run.fastforward && it.values.biascellcount != 0 && !unconverged(a, number)) {
         ++number;
         startiteration(a, layout, it, number);
-        if (!lateriteration(a, b, c, layout, it)) return false;
+        if (!lateriteration(a, b, work, c, layout, it)) return false;
         iterationend(a, b, layout, it);
         errorcheck(a);
         if (stopping(a) || a.run.errornumber != 0) return false;

@@ -81,11 +81,13 @@ void analysis(Analysis& a, BiasState& b, const std::string& codes) {
     if (ended(a)) return;
 
     if (!biasestimation(a, b)) return;
-    if (!biasrunpass(a, [&](const BiasPass& pass) { return biasfitpass(pass, a.settings, a.tables.sums, report, b); }))
+    std::vector<BiasFitSums> fitsums;
+    if (!biasrunpass(
+            a, [&](const BiasPass& pass) { return biasfitpass(pass, a.settings, a.tables.sums, report, b, fitsums); }))
         return;
     if (!biastableswitch(a.settings, a.report, 11)) return;
     biassummary(a, b);
-    biasfinalstats(a.settings, b);
+    biasfinalstats(a.settings, fitsums, b);
 
     if (!biastableswitch(a.settings, a.report, 12)) return;
     if (b.selection.barchart > 0) biasbarcharts(a.settings, report, b);

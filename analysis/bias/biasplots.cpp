@@ -114,7 +114,7 @@ struct Plot {
                         v = value(userdifference(set, x.size * sf));
                     // A t takes the sign of its size as printed.
                     else if (kind == "TV")
-                        v = x.upperbias != 0 ? value(x.size / x.upperbias * userdirection(set)) : " ";
+                        v = x.se != 0 ? value(x.size / x.se * userdirection(set)) : " ";
                     else
                         v = value(x.observedraw / (x.count == 0 ? 1.0f : x.count));
                 }
@@ -152,12 +152,11 @@ struct Plot {
                     if (t1 > 0 && t2 > 0) {
                         const BiasTerm& x = b.terms[static_cast<std::size_t>(t1)];
                         const BiasTerm& y = b.terms[static_cast<std::size_t>(t2)];
-                        if (x.count + y.count > 2.0f && x.upperbias > 0 && y.upperbias > 0) {
+                        if (x.count + y.count > 2.0f && x.se > 0 && y.se > 0) {
                             const float d = x.size - y.size;
-                            v = kind == "PM"
-                                    ? value(userdifference(set, d) * static_cast<float>(s))
-                                    : value(d / std::sqrt(x.upperbias * x.upperbias + y.upperbias * y.upperbias) *
-                                            static_cast<float>(s) * userdirection(set));
+                            v = kind == "PM" ? value(userdifference(set, d) * static_cast<float>(s))
+                                             : value(d / std::sqrt(x.se * x.se + y.se * y.se) * static_cast<float>(s) *
+                                                     userdirection(set));
                         }
                     }
                     any = any || v != " ";

@@ -78,11 +78,11 @@ BiasTermValues termvalues(const BiasState& b, std::int32_t term, float direction
     v.expected = t.expectedraw;
     v.count = t.count;
     v.size = t.size;
-    v.se = t.upperbias;
-    v.t = t.maxscore;
-    v.infit = t.lowerbias;
-    v.outfit = t.lowerexpected;
-    v.probability = tprobability(direction * t.maxscore, t.count - 1);
+    v.se = t.se;
+    v.t = t.tstatistic;
+    v.infit = t.infit;
+    v.outfit = t.outfit;
+    v.probability = tprobability(direction * t.tstatistic, t.count - 1);
     return v;
 }
 
