@@ -10,7 +10,7 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct BiasParts;
 
 // The convergence criteria: Convergence= values, but never looser than .01
 // score points and .001 logits (a criterion of 0 or less leaves the default).
@@ -31,7 +31,7 @@ bool biasiterationsexhausted(std::int32_t iteration);
 // The Table 9 heading lines and the iterations for the terms of `b`. False
 // when the analysis ends here: no term estimable (the message is written), a
 // stop, or a pending error.
-bool biasestimation(Analysis& a, BiasState& b);
+bool biasestimation(const BiasParts& p, BiasState& b);
 
 // One term's work record while it is estimated: the sums of each pass and the
 // bracket of its size, the last estimates either side of its observed score.

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 
+#include "analysis/bias/biasparts.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
@@ -262,6 +265,23 @@ std::string biasplotfile(const std::vector<std::string>& lines, bool pruned, Fil
     files.close(17);
     if (lines.empty()) return {};
     if (pruned) report.warn("Warning (11)! Plotted interactions pruned to first 250 per Excel plot");
+    return path;
+}
+
+std::string biasplots(const BiasParts& p, const BiasState& b, bool plot13, bool plot14) {
+    std::string path;
+    try {
+        if (b.selection.facets.size() != 2) return {};
+        bool pruned = false;
+        const std::vector<std::string> lines =
+            biasplotlines(p.settings, p.arrays, p.rundate, b, plot13, plot14, pruned);
+        path = biasplotfile(lines, pruned, p.files, p.report);
+        if (path.empty()) return {};
+        p.control.startchart(path);
+    } catch (const std::exception& ex) {
+        p.control.internalerror(internalerrortext("biasplots", 0, 0, ex.what()));
+        return {};
+    }
     return path;
 }
 

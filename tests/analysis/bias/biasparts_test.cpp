@@ -18,6 +18,7 @@
 #include "analysis/core/defaults.h"
 #include "analysis/core/failuresink.h"
 #include "analysis/state/analysis.h"
+#include "tests/analysis/bias/biastestparts.h"
 #include "tests/analysis/core/testhost.h"
 
 namespace kelvor {
@@ -104,8 +105,14 @@ TEST_F(CrossedRun, TooManyCombinationsForAKeyStopTheRun) {
     EXPECT_FALSE(stopping(a));  // the set-up only says so; the analysis stops the run
     BiasSelection selection;
     selection.facets = b.selection.facets;
-    biasinteraction(a, selection, "");
-    EXPECT_TRUE(stopping(a));
+    test::TestBiasParts parts(a);
+    biasinteraction(parts.parts, selection, "");
+    ASSERT_EQ(parts.control.stops.size(), 1u);
+    EXPECT_EQ(parts.control.stops[0].rfind("Bias/Interaction: ", 0), 0u);
+    EXPECT_NE(
+        parts.control.stops[0].find(" has more element combinations than a bias key can number. Choose fewer facets."),
+        std::string::npos);
+    EXPECT_EQ(parts.control.passes, 0);  // no pass over the observations
     // Four such facets (2^52) fit.
     b.selection.facets = {1, 2, 3, 4};
     EXPECT_TRUE(biasfacetsetup(m, b));
