@@ -118,13 +118,13 @@ bool firstpass(const BiasParts& p, BiasState& b, std::vector<BiasTermEstimate>& 
         if (!(w > 0)) return;
         usable = true;
         BiasTerm& t = b.terms[static_cast<std::size_t>(term)];
-        BiasTermEstimate& k = work[static_cast<std::size_t>(term)];
+        BiasTermEstimate& est = work[static_cast<std::size_t>(term)];
         b.status[static_cast<std::size_t>(term)] = -1;
         t.count += w;
-        if (k.smallestweight == 0 || k.smallestweight > w) k.smallestweight = w;
+        if (est.smallestweight == 0 || est.smallestweight > w) est.smallestweight = w;
         t.observed += w * o.obscategory;
         t.observedraw += w * o.obsdatum;
-        k.possiblescore = std::fabs(k.possiblescore) + w * o.topcategory;
+        est.possiblescore = std::fabs(est.possiblescore) + w * o.topcategory;
         Observation probe = o;
         currentprobs(probe, m, hardware);
         const float e = probe.expectedscore;
@@ -135,8 +135,8 @@ bool firstpass(const BiasParts& p, BiasState& b, std::vector<BiasTermEstimate>& 
             for (std::int32_t k = last; k >= 1; --k)
                 s2 += static_cast<float>(k * k) * m.catprob[static_cast<std::size_t>(k)];
         }
-        k.expectedsum += static_cast<double>(e) * w;
-        k.information += (s2 - e * e) * w;
+        est.expectedsum += static_cast<double>(e) * w;
+        est.information += (s2 - e * e) * w;
     };
     if (!p.control.pass([&](const BiasPass& pass) { return biaspass(pass, b, termvisit(pass, visit)); })) return false;
     if (!usable) {
@@ -154,39 +154,39 @@ void firststep(const BiasParts& p, BiasState& b, std::vector<BiasTermEstimate>& 
     const float xtreme = p.settings.xtremebias;
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
-        BiasTermEstimate& k = work[static_cast<std::size_t>(i)];
+        BiasTermEstimate& est = work[static_cast<std::size_t>(i)];
         std::int16_t& status = b.status[static_cast<std::size_t>(i)];
-        if (status == kTermNone || k.possiblescore == 0 || k.smallestweight == 0) {
+        if (status == kTermNone || est.possiblescore == 0 || est.smallestweight == 0) {
             status = kTermNone;
             continue;
         }
-        const auto e = static_cast<float>(k.expectedsum);
-        k.expectedsum = 0;
+        const auto e = static_cast<float>(est.expectedsum);
+        est.expectedsum = 0;
         t.expectedraw = e + t.observedraw - t.observed;
         float o = t.observed;
-        const float smallest = k.smallestweight;
+        const float smallest = est.smallestweight;
         float adjustment = xtreme * smallest;
         if (adjustment == 0) adjustment = 0.5f * smallest;
         if (o == 0) {
             o = adjustment;
             t.observed = o;
             status = -kTermZero;
-        } else if (o == k.possiblescore) {
+        } else if (o == est.possiblescore) {
             o -= adjustment;
             t.observed = o;
             status = -kTermMaximum;
         }
         const float residual = o - e;
-        const float relative = o > 0 ? residual / k.possiblescore : 0.0f;
-        const float information = std::max(k.information, 1.0f);
+        const float relative = o > 0 ? residual / est.possiblescore : 0.0f;
+        const float information = std::max(est.information, 1.0f);
         const float step = residual / information;
         settle(b, c, it, i, step, residual);
         if (residual > 0) {
-            k.floorsize = t.size;
-            k.floorexpected = e;
+            est.floorsize = t.size;
+            est.floorexpected = e;
         } else {
-            k.ceilingsize = t.size;
-            k.ceilingexpected = e;
+            est.ceilingsize = t.size;
+            est.ceilingexpected = e;
         }
         t.size += step;
         reportterm(p, b, layout, it, i, o, e, relative, step);
@@ -208,20 +208,20 @@ bool lateriteration(const BiasParts& p, BiasState& b, std::vector<BiasTermEstima
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         if (b.status[static_cast<std::size_t>(i)] >= 0) continue;
         BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
-        BiasTermEstimate& k = work[static_cast<std::size_t>(i)];
+        BiasTermEstimate& est = work[static_cast<std::size_t>(i)];
         const float observed = t.observed;
-        const auto expected = static_cast<float>(k.expectedsum);
-        k.expectedsum = 0;
+        const auto expected = static_cast<float>(est.expectedsum);
+        est.expectedsum = 0;
         const float before = t.size;
         const float residual = observed - expected;
-        const float relative = observed > 0 ? residual / k.possiblescore : 0.0f;
-        if (residual != 0) t.size = biassecant(k, observed, expected, before, p.settings.minexp);
+        const float relative = observed > 0 ? residual / est.possiblescore : 0.0f;
+        if (residual != 0) t.size = biassecant(est, observed, expected, before, p.settings.minexp);
         if (residual > 0) {
-            k.floorexpected = expected;
-            k.floorsize = before;
+            est.floorexpected = expected;
+            est.floorsize = before;
         } else {
-            k.ceilingexpected = expected;
-            k.ceilingsize = before;
+            est.ceilingexpected = expected;
+            est.ceilingsize = before;
         }
         const float step = t.size - before;
         settle(b, c, it, i, step, residual);
