@@ -78,7 +78,7 @@ struct Run {
             b.keys.push_back(static_cast<std::uint64_t>(t - 1));
             BiasTerm& x = b.terms[static_cast<std::size_t>(t)];
             x.size = 0.5f * normal(random);
-            x.upperbias = 0.3f + 0.1f * std::abs(normal(random));
+            x.se = 0.3f + 0.1f * std::abs(normal(random));
             x.count = 25;
             x.observedraw = 50 + 5 * normal(random);
             x.expectedraw = 50;

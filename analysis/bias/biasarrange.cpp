@@ -122,10 +122,10 @@ std::int32_t biasarrange(const BiasState& b, const ModelArrays& m, const Setting
                     case 'm': key += valuepart(status, t.size, d, true); break;
                     case 'F':
                     case 'Z':
-                    case 'T': key += valuepart(status, t.maxscore, d, false); break;
+                    case 'T': key += valuepart(status, t.tstatistic, d, false); break;
                     case 'f':
                     case 'z':
-                    case 't': key += valuepart(status, t.maxscore, d, true); break;
+                    case 't': key += valuepart(status, t.tstatistic, d, true); break;
                     default: break;
                 }
             }

@@ -2,24 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "analysis/bias/biasinteraction.h"
 #include "analysis/bias/biaskeys.h"
+#include "analysis/bias/biasparts.h"
 #include "analysis/bias/biaspass.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/keypoll.h"
 #include "analysis/core/modelkernel.h"
-#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
-#include "analysis/core/screenwriters.h"
-#include "analysis/data/fastforward.h"
+#include "analysis/core/reportsink.h"
+#include "analysis/data/obspass.h"
+#include "analysis/data/obsstore.h"
 #include "analysis/kernel/runningstats.h"
 #include "analysis/report/editwords.h"
 #include "analysis/report/iterationreport.h"
 #include "analysis/report/summarysets.h"
-#include "analysis/state/analysis.h"
+#include "analysis/state/reportstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/tablestate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 
@@ -55,21 +58,21 @@ bool converged(const BiasCriteria& c, float step, float residual) {
 }
 
 // After a term's step: its convergence, the largest values and the sizes.
-void reportterm(Analysis& a, const BiasState& b, const IterationLayout& layout, IterationTrack& it, std::int32_t term,
-                float observed, float expected, float relative, float step) {
+void reportterm(const BiasParts& p, const BiasState& b, const IterationLayout& layout, IterationTrack& it,
+                std::int32_t term, float observed, float expected, float relative, float step) {
     const BiasTerm& t = b.terms[static_cast<std::size_t>(term)];
     IterationValues& v = it.values;
     const float residual = observed - expected;
     const bool bigresidual = std::fabs(residual) > std::fabs(static_cast<float>(v.maxscoreresidual));
     const bool bigshare = std::fabs(relative) > std::fabs(v.maxresidualpercent);
     const bool bigstep = std::fabs(step) > std::fabs(v.maxlogitchange);
-    const float shown = static_cast<float>(a.settings.biasdirection) * t.size;
+    const float shown = static_cast<float>(p.settings.biasdirection) * t.size;
     if (bigresidual || bigshare || bigstep) {
-        const std::string name = termdescription(a.arrays, b, term, layout.residualnamewidth);
-        ReportState& r = a.report;
+        const std::string name = termdescription(p.arrays, b, term, layout.residualnamewidth);
+        ReportState& r = p.reportstate;
         auto fill = [&](std::string& out) {
-            RunFailures failures(a);
-            residualline(a.settings, failures, out, a.run.estphase, name, "", term, observed, expected, residual,
+            FailureSink& failures = p.control;
+            residualline(p.settings, failures, out, p.run.estphase, name, "", term, observed, expected, residual,
                          relative, shown, step);
         };
         if (bigresidual) {
@@ -98,24 +101,31 @@ void settle(BiasState& b, const BiasCriteria& c, IterationTrack& it, std::int32_
         ++it.values.biascellcount;
 }
 
+// The visit of a pass's observation with the pass's current observation and arrays.
+template <typename Visit>
+std::function<void(std::int32_t)> termvisit(const BiasPass& pass, const Visit& visit) {
+    const Observation& o = pass.store.state().current;
+    ModelArrays& m = pass.arrays;
+    return [&o, &m, &visit](std::int32_t term) { visit(o, m, term); };
+}
+
 // The first pass: the sums of every term at size 0. False when the analysis ends.
-bool firstpass(Analysis& a, BiasState& b) {
-    RunReport report(a);
-    ModelArrays& m = a.arrays;
-    const Observation& o = a.store.current;
-    const float hardware = a.settings.hardware;
+bool firstpass(const BiasParts& p, BiasState& b, std::vector<BiasTermEstimate>& work) {
+    ReportSink& report = p.report;
+    const float hardware = p.settings.hardware;
     bool usable = false;
-    const auto visit = [&](std::int32_t term) {
+    const auto visit = [&](const Observation& o, ModelArrays& m, std::int32_t term) {
         const float w = o.obsweight;
         if (!(w > 0)) return;
         usable = true;
         BiasTerm& t = b.terms[static_cast<std::size_t>(term)];
+        BiasTermEstimate& est = work[static_cast<std::size_t>(term)];
         b.status[static_cast<std::size_t>(term)] = -1;
         t.count += w;
-        if (t.upperexpected == 0 || t.upperexpected > w) t.upperexpected = w;  // smallest weight
+        if (est.smallestweight == 0 || est.smallestweight > w) est.smallestweight = w;
         t.observed += w * o.obscategory;
         t.observedraw += w * o.obsdatum;
-        t.maxscore = std::fabs(t.maxscore) + w * o.topcategory;
+        est.possiblescore = std::fabs(est.possiblescore) + w * o.topcategory;
         Observation probe = o;
         currentprobs(probe, m, hardware);
         const float e = probe.expectedscore;
@@ -126,112 +136,111 @@ bool firstpass(Analysis& a, BiasState& b) {
             for (std::int32_t k = last; k >= 1; --k)
                 s2 += static_cast<float>(k * k) * m.catprob[static_cast<std::size_t>(k)];
         }
-        t.expectedsum += static_cast<double>(e) * w;
-        t.upperbias += (s2 - e * e) * w;
+        est.expectedsum += static_cast<double>(e) * w;
+        est.information += (s2 - e * e) * w;
     };
-    if (!biasrunpass(a, [&](const BiasPass& pass) { return biaspass(pass, b, visit); })) return false;
+    if (!p.services.pass([&](const BiasPass& pass) { return biaspass(pass, b, termvisit(pass, visit)); })) return false;
     if (!usable) {
         report.show("No bias terms estimable");
         report.line("No bias terms estimable");
         return false;
     }
-    clearsums(a.tables.sums);
+    clearsums(p.tables.sums);
     return true;
 }
 
 // The Newton-Raphson step of every term from size 0.
-void firststep(Analysis& a, BiasState& b, const BiasCriteria& c, const IterationLayout& layout, IterationTrack& it) {
-    const float xtreme = a.settings.xtremebias;
+void firststep(const BiasParts& p, BiasState& b, std::vector<BiasTermEstimate>& work, const BiasCriteria& c,
+               const IterationLayout& layout, IterationTrack& it) {
+    const float xtreme = p.settings.xtremebias;
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
+        BiasTermEstimate& est = work[static_cast<std::size_t>(i)];
         std::int16_t& status = b.status[static_cast<std::size_t>(i)];
-        if (status == kTermNone || t.maxscore == 0 || t.upperexpected == 0) {
+        if (status == kTermNone || est.possiblescore == 0 || est.smallestweight == 0) {
             status = kTermNone;
             continue;
         }
-        const auto e = static_cast<float>(t.expectedsum);
-        t.expectedsum = 0;
+        const auto e = static_cast<float>(est.expectedsum);
+        est.expectedsum = 0;
         t.expectedraw = e + t.observedraw - t.observed;
         float o = t.observed;
-        const float smallest = t.upperexpected;
+        const float smallest = est.smallestweight;
         float adjustment = xtreme * smallest;
         if (adjustment == 0) adjustment = 0.5f * smallest;
         if (o == 0) {
             o = adjustment;
             t.observed = o;
             status = -kTermZero;
-        } else if (o == t.maxscore) {
+        } else if (o == est.possiblescore) {
             o -= adjustment;
             t.observed = o;
             status = -kTermMaximum;
         }
         const float residual = o - e;
-        const float relative = o > 0 ? residual / t.maxscore : 0.0f;
-        const float information = std::max(t.upperbias, 1.0f);
+        const float relative = o > 0 ? residual / est.possiblescore : 0.0f;
+        const float information = std::max(est.information, 1.0f);
         const float step = residual / information;
         settle(b, c, it, i, step, residual);
         if (residual > 0) {
-            t.lowerbias = t.size;
-            t.lowerexpected = e;
-            t.upperexpected = 0;
+            est.floorsize = t.size;
+            est.floorexpected = e;
         } else {
-            t.upperbias = t.size;
-            t.upperexpected = e;
-            t.lowerexpected = 0;
+            est.ceilingsize = t.size;
+            est.ceilingexpected = e;
         }
         t.size += step;
-        reportterm(a, b, layout, it, i, o, e, relative, step);
+        reportterm(p, b, layout, it, i, o, e, relative, step);
     }
 }
 
 // One later iteration's pass and steps. False when the run stops.
-bool lateriteration(Analysis& a, BiasState& b, const BiasCriteria& c, const IterationLayout& layout,
-                    IterationTrack& it) {
-    ModelArrays& m = a.arrays;
-    const Observation& o = a.store.current;
-    const float hardware = a.settings.hardware;
-    const auto visit = [&](std::int32_t term) {
+bool lateriteration(const BiasParts& p, BiasState& b, std::vector<BiasTermEstimate>& work, const BiasCriteria& c,
+                    const IterationLayout& layout, IterationTrack& it) {
+    const float hardware = p.settings.hardware;
+    const auto visit = [&](const Observation& o, ModelArrays& m, std::int32_t term) {
         if (!(o.obsweight > 0) || b.status[static_cast<std::size_t>(term)] >= 0) return;
         Observation probe = o;
         currentprobs(probe, m, hardware);
-        b.terms[static_cast<std::size_t>(term)].expectedsum += static_cast<double>(probe.expectedscore) * o.obsweight;
+        work[static_cast<std::size_t>(term)].expectedsum += static_cast<double>(probe.expectedscore) * o.obsweight;
     };
-    if (!biasrunpass(a, [&](const BiasPass& pass) { return biaspass(pass, b, visit); })) return false;
-    clearsums(a.tables.sums);
+    if (!p.services.pass([&](const BiasPass& pass) { return biaspass(pass, b, termvisit(pass, visit)); })) return false;
+    clearsums(p.tables.sums);
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         if (b.status[static_cast<std::size_t>(i)] >= 0) continue;
         BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
+        BiasTermEstimate& est = work[static_cast<std::size_t>(i)];
         const float observed = t.observed;
-        const auto expected = static_cast<float>(t.expectedsum);
-        t.expectedsum = 0;
+        const auto expected = static_cast<float>(est.expectedsum);
+        est.expectedsum = 0;
         const float before = t.size;
         const float residual = observed - expected;
-        const float relative = observed > 0 ? residual / t.maxscore : 0.0f;
-        if (residual != 0) t.size = biassecant(t, observed, expected, before, a.settings.minexp);
+        const float relative = observed > 0 ? residual / est.possiblescore : 0.0f;
+        if (residual != 0) t.size = biassecant(est, observed, expected, before, p.settings.minexp);
         if (residual > 0) {
-            t.lowerexpected = expected;
-            t.lowerbias = before;
+            est.floorexpected = expected;
+            est.floorsize = before;
         } else {
-            t.upperexpected = expected;
-            t.upperbias = before;
+            est.ceilingexpected = expected;
+            est.ceilingsize = before;
         }
         const float step = t.size - before;
         settle(b, c, it, i, step, residual);
-        reportterm(a, b, layout, it, i, observed, expected, relative, step);
+        reportterm(p, b, layout, it, i, observed, expected, relative, step);
     }
     return true;
 }
 
 // The close of an iteration: the sizes line, the largest-residual lines and
 // the iteration line.
-void iterationend(Analysis& a, const BiasState& b, const IterationLayout& layout, IterationTrack& it) {
-    RunReport report(a);
-    const Settings& s = a.settings;
+void iterationend(const BiasParts& p, const BiasState& b, const IterationLayout& layout, IterationTrack& it) {
+    ReportSink& report = p.report;
+    const Settings& s = p.settings;
     if (it.sizes.count > 0) {
         const double sd = std::sqrt(it.sizes.sums[0] / it.sizes.count);
         std::string line;
         int position = 1;
-        RunFailures failures(a);
+        FailureSink& failures = p.control;
         edittext(failures, s.utf8encoded, line, layout.lineeditword, position, b.facetlabel);
         editdouble(failures, line, layout.lineeditword, position, it.sizes.means[0]);
         editdouble(failures, line, layout.lineeditword, position, sd);
@@ -242,25 +251,25 @@ void iterationend(Analysis& a, const BiasState& b, const IterationLayout& layout
         if (s.writeiteration != 0) report.line(line);
     }
     StepAdaptMemory unused;
-    const float stepfactor = a.run.stepfactor;
-    iterationline(report, s, a.report, a.run, layout, it.values, unused);
-    a.run.stepfactor = stepfactor;  // the bias steps are never damped
-    if (stopping(a)) return;
+    const float stepfactor = p.run.stepfactor;
+    iterationline(report, s, p.reportstate, p.run, layout, it.values, unused);
+    p.run.stepfactor = stepfactor;  // the bias steps are never damped
+    if (stopping(p.run)) return;
     if (s.writeiteration != 0) report.line("");
     if (s.t3onscreen != YesNo::yes) report.show("");
 }
 
-void startiteration(Analysis& a, const IterationLayout& layout, IterationTrack& it, std::int32_t number) {
+void startiteration(const BiasParts& p, const IterationLayout& layout, IterationTrack& it, std::int32_t number) {
     it = IterationTrack{};
     it.values.iterationnumber = number;
-    it.values.iterationphase = a.run.estphase;
-    RunReport report(a);
-    residualsheading(report, a.settings, layout, number);
+    it.values.iterationphase = p.run.estphase;
+    ReportSink& report = p.report;
+    residualsheading(report, p.settings, layout, number);
 }
 
 // Whether the iterations end unconverged, with the report's warning when they do.
-bool unconverged(Analysis& a, std::int32_t iteration) {
-    RunReport report(a);
+bool unconverged(const BiasParts& p, std::int32_t iteration) {
+    ReportSink& report = p.report;
     if (!biasiterationsexhausted(iteration)) return false;
     report.warn("Warning: bias iterations ended after" + numbertext(iteration) + " iterations without convergence");
     return true;
@@ -277,61 +286,63 @@ BiasCriteria biascriteria(float convergescore, float convergelogit) {
 
 bool biasiterationsexhausted(std::int32_t iteration) { return iteration >= kBiasIterationBound; }
 
-float biassecant(const BiasTerm& t, float observed, float expected, float current, float minpositive) {
+float biassecant(const BiasTermEstimate& t, float observed, float expected, float current, float minpositive) {
     const float f = minpositive > 0 ? minpositive : 1.17549435e-38f;
-    const float m = t.maxscore;
+    const float m = t.possiblescore;
     auto logit = [&](float x) { return std::log(std::max(x, f) / std::max(m - x, f)); };
-    const bool upper = t.upperexpected > 0, lower = t.lowerexpected > 0;
+    const bool upper = t.ceilingexpected > 0, lower = t.floorexpected > 0;
     if (!upper && !lower) return current;
     const float lcur = logit(expected), lobs = logit(observed);
-    const float lup = upper ? logit(t.upperexpected) : 0.0f;
-    const float llow = lower ? logit(t.lowerexpected) : 0.0f;
+    const float lup = upper ? logit(t.ceilingexpected) : 0.0f;
+    const float llow = lower ? logit(t.floorexpected) : 0.0f;
     bool fromupper = !upper ? false : !lower ? true : std::fabs(lup - lobs) < std::fabs(lobs - llow);
     float candidate;
     if (fromupper)
-        candidate = t.upperbias - (t.upperbias - current) * (lup - lobs) / std::max(lup - lcur, f);
+        candidate = t.ceilingsize - (t.ceilingsize - current) * (lup - lobs) / std::max(lup - lcur, f);
     else
-        candidate = t.lowerbias + (current - t.lowerbias) * (lobs - llow) / std::max(lcur - llow, f);
+        candidate = t.floorsize + (current - t.floorsize) * (lobs - llow) / std::max(lcur - llow, f);
     float size = observed - expected > 0 ? std::max(candidate, current) : std::min(candidate, current);
-    if (upper && lower) size = std::max(std::min(size, t.upperbias), t.lowerbias);
+    if (upper && lower) size = std::max(std::min(size, t.ceilingsize), t.floorsize);
     // A step the arithmetic cannot represent leaves the term where it is.
     return std::isfinite(size) ? size : current;
 }
 
-bool biasestimation(Analysis& a, BiasState& b) {
-    RunReport report(a);
+bool biasestimation(const BiasParts& p, BiasState& b) {
+    ReportSink& report = p.report;
     IterationLayout layout;
-    iterationheading(report, a.settings, layout, true, b.facetlabel);
-    errorcheck(a);
-    if (stopping(a) || a.run.errornumber != 0) return false;
+    iterationheading(report, p.settings, layout, true, b.facetlabel);
+    p.control.errorcheck();
+    if (stopping(p.run) || p.run.errornumber != 0) return false;
 
-    fastforwardoff(a);
-    if (stopping(a)) return false;
-    const BiasCriteria c = biascriteria(a.settings.convergescore, a.settings.convergelogit);
-    a.run.iterating = true;
+    p.control.finishoff();
+    if (stopping(p.run)) return false;
+    const BiasCriteria c = biascriteria(p.settings.convergescore, p.settings.convergelogit);
+    p.run.iterating = true;
     IterationTrack it;
     std::int32_t number = 1;
-    startiteration(a, layout, it, number);
-    if (!firstpass(a, b)) return false;
-    firststep(a, b, c, layout, it);
-    iterationend(a, b, layout, it);
-    errorcheck(a);
-    if (stopping(a) || a.run.errornumber != 0) return false;
+    startiteration(p, layout, it, number);
+    // The terms' work records live while they are estimated, not with the results.
+    std::vector<BiasTermEstimate> work(b.terms.size());
+    if (!firstpass(p, b, work)) return false;
+    firststep(p, b, work, c, layout, it);
+    iterationend(p, b, layout, it);
+    p.control.errorcheck();
+    if (stopping(p.run) || p.run.errornumber != 0) return false;
 
-    while (!a.run.fastforward && it.values.biascellcount != 0 && !unconverged(a, number)) {
+    while (!p.run.fastforward && it.values.biascellcount != 0 && !unconverged(p, number)) {
         ++number;
-        startiteration(a, layout, it, number);
-        if (!lateriteration(a, b, c, layout, it)) return false;
-        iterationend(a, b, layout, it);
-        errorcheck(a);
-        if (stopping(a) || a.run.errornumber != 0) return false;
+        startiteration(p, layout, it, number);
+        if (!lateriteration(p, b, work, c, layout, it)) return false;
+        iterationend(p, b, layout, it);
+        p.control.errorcheck();
+        if (stopping(p.run) || p.run.errornumber != 0) return false;
     }
-    a.run.iterating = false;
-    fastforwardoff(a);
-    if (stopping(a)) return false;
-    if (a.settings.writeiteration == 0) report.line(framecodes(layout.columnpicture, "bot"));
-    if (a.settings.t3onscreen == YesNo::yes) report.show(framecodes(layout.screenpicture, "bot"));
-    return !stopping(a);
+    p.run.iterating = false;
+    p.control.finishoff();
+    if (stopping(p.run)) return false;
+    if (p.settings.writeiteration == 0) report.line(framecodes(layout.columnpicture, "bot"));
+    if (p.settings.t3onscreen == YesNo::yes) report.show(framecodes(layout.screenpicture, "bot"));
+    return !stopping(p.run);
 }
 
 }  // namespace kelvor

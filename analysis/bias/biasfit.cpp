@@ -16,12 +16,10 @@
 
 namespace kelvor {
 
-bool biasfitpass(const BiasPass& pass, const Settings& s, SummarySets& sums, ReportSink& report, BiasState& b) {
+bool biasfitpass(const BiasPass& pass, const Settings& s, SummarySets& sums, ReportSink& report, BiasState& b,
+                 std::vector<BiasFitSums>& fitsums) {
     report.show("Calculating Bias fit statistics");
-    for (BiasTerm& t : b.terms) {
-        t.expectedsum = 0;
-        t.upperbias = t.lowerbias = t.lowerexpected = t.maxscore = 0;
-    }
+    fitsums.assign(b.terms.size(), BiasFitSums{});
     clearsums(sums);
     ModelArrays& m = pass.arrays;
     Observation& o = pass.store.state().current;
@@ -30,12 +28,12 @@ bool biasfitpass(const BiasPass& pass, const Settings& s, SummarySets& sums, Rep
     const auto visit = [&](std::int32_t term) {
         categoryexpect(o, m, hardware, minexp, unused, sums.resp, false);
         const float w = o.obsweight;
-        BiasTerm& t = b.terms[static_cast<std::size_t>(term)];
-        t.upperbias += w * o.modelvariance;
-        t.lowerexpected += w * o.stdresidualsq;
-        t.lowerbias += w * o.residualsq;
-        t.expectedsum += static_cast<double>(w) * o.kurtosisratio;
-        t.maxscore += w * o.kurtosisterm;
+        BiasFitSums& f = fitsums[static_cast<std::size_t>(term)];
+        f.information += w * o.modelvariance;
+        f.stdresidualsqsum += w * o.stdresidualsq;
+        f.residualsqsum += w * o.residualsq;
+        f.kurtosisratiosum += static_cast<double>(w) * o.kurtosisratio;
+        f.kurtosissum += w * o.kurtosisterm;
     };
     return biaspass(pass, b, visit);
 }
@@ -51,21 +49,20 @@ float termtstatistic(float size, float information, float minpositive, float& se
     return t;
 }
 
-void biasfinalstats(const Settings& s, BiasState& b) {
+void biasfinalstats(const Settings& s, const std::vector<BiasFitSums>& fitsums, BiasState& b) {
     const float minexp = s.minexp;
     const bool whexact = s.whexact == YesNo::yes;
     for (std::int32_t i = 1; i <= b.nterms; ++i) {
         if (b.status[static_cast<std::size_t>(i)] == kTermNone) continue;
         BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
+        const BiasFitSums& f = fitsums[static_cast<std::size_t>(i)];
         float zstd = 0, infit = 1, outfit = 1, df = 0;
-        fitmeansquare(t.upperbias, t.maxscore, t.lowerbias, zstd, infit, df, minexp, whexact);
-        fitmeansquare(t.count, static_cast<float>(t.expectedsum) - t.count, t.lowerexpected, zstd, outfit, df, minexp,
-                      whexact);
-        t.lowerbias = infit;
-        t.lowerexpected = outfit;
-        float se = 0;
-        t.maxscore = termtstatistic(t.size, t.upperbias, minexp, se);
-        t.upperbias = se;
+        fitmeansquare(f.information, f.kurtosissum, f.residualsqsum, zstd, infit, df, minexp, whexact);
+        fitmeansquare(t.count, static_cast<float>(f.kurtosisratiosum) - t.count, f.stdresidualsqsum, zstd, outfit, df,
+                      minexp, whexact);
+        t.infit = infit;
+        t.outfit = outfit;
+        t.tstatistic = termtstatistic(t.size, f.information, minexp, t.se);
     }
 }
 
@@ -95,7 +92,7 @@ void biasbarcharts(const Settings& s, ReportSink& report, const BiasState& b) {
         const BiasTerm& t = b.terms[static_cast<std::size_t>(i)];
         sizes.push_back(userdifference(s, static_cast<double>(d) * t.size));
         // A t takes the sign of its size as printed.
-        ts.push_back(static_cast<double>(d) * t.maxscore * userdirection(s));
+        ts.push_back(static_cast<double>(d) * t.tstatistic * userdirection(s));
     }
     for (const auto& [title, values] :
          {std::pair{"Bias/Interaction Size:", &sizes}, std::pair{"Bias/Interaction Significance:", &ts}}) {

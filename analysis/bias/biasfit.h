@@ -15,13 +15,25 @@ class ReportSink;
 struct Settings;
 struct SummarySets;
 
-// "Calculating Bias fit statistics" and the pass, with the response rows of
-// Table 11 summed afresh into `sums`. False when the run stops. The caller
-// ends the pass's bar.
-bool biasfitpass(const BiasPass& pass, const Settings& s, SummarySets& sums, ReportSink& report, BiasState& b);
+// One term's sums of the fit pass at its final size, each weighted by the
+// observations' weights.
+struct BiasFitSums {
+    double kurtosisratiosum = 0;  // the outfit's variance terms
+    float information = 0;        // model variances
+    float residualsqsum = 0;      // squared residuals: the infit's
+    float stdresidualsqsum = 0;   // squared standardized residuals: the outfit's
+    float kurtosissum = 0;        // the infit's variance terms
+};
 
-// Each term's sums into its infit and outfit mean-squares, S.E. and t.
-void biasfinalstats(const Settings& s, BiasState& b);
+// "Calculating Bias fit statistics" and the pass: each term's sums afresh
+// into `fitsums` (1..nterms), with the response rows of Table 11 summed
+// afresh into `sums`. False when the run stops. The caller ends the pass's
+// bar.
+bool biasfitpass(const BiasPass& pass, const Settings& s, SummarySets& sums, ReportSink& report, BiasState& b,
+                 std::vector<BiasFitSums>& fitsums);
+
+// Each term's fit sums into its infit and outfit mean-squares, S.E. and t.
+void biasfinalstats(const Settings& s, const std::vector<BiasFitSums>& fitsums, BiasState& b);
 
 // The t of a term from its size and information: 0 with no information
 // (not above `minpositive`), else size / S.E. held to +-99.99. `se` gets the

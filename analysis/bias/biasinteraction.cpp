@@ -6,20 +6,18 @@
 #include "analysis/bias/biasestimation.h"
 #include "analysis/bias/biasfit.h"
 #include "analysis/bias/biaskeys.h"
+#include "analysis/bias/biasparts.h"
 #include "analysis/bias/biaspass.h"
 #include "analysis/bias/biasplots.h"
 #include "analysis/bias/biasreport.h"
 #include "analysis/bias/pairwisereport.h"
 #include "analysis/core/errorreporter.h"
-#include "analysis/core/files.h"
 #include "analysis/core/keypoll.h"
-#include "analysis/core/reportfile.h"
-#include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/screenwriters.h"
-#include "analysis/data/companions.h"
+#include "analysis/data/fastforward.h"
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
-#include "analysis/data/runstore.h"
 #include "analysis/state/analysis.h"
 #include "common/numbertext.h"
 
@@ -27,13 +25,12 @@ namespace kelvor {
 
 namespace {
 
-void showandreport(Analysis& a, const std::string& line) {
-    RunReport report(a);
-    report.show(line);
-    if (!stopping(a)) report.line(line);
+void showandreport(const BiasParts& p, const std::string& line) {
+    p.report.show(line);
+    if (!stopping(p.run)) p.report.line(line);
 }
 
-bool ended(const Analysis& a) { return stopping(a) || a.run.errornumber != 0; }
+bool ended(const BiasParts& p) { return stopping(p.run) || p.run.errornumber != 0; }
 
 // The counting pass: the distinct keys of the usable observations. False
 // when the run stops. The caller ends the pass's bar.
@@ -53,96 +50,68 @@ bool countterms(const BiasPass& pass, BiasState& b) {
     return true;
 }
 
-void analysis(Analysis& a, BiasState& b, const std::string& codes) {
-    if (!biastableswitch(a.settings, a.report, 9)) return;
-    RunReport report(a);
+void analysis(const BiasParts& p, BiasState& b, const std::string& codes) {
+    if (!biastableswitch(p.settings, p.reportstate, 9)) return;
+    ReportSink& report = p.report;
     report.heading("Table 9." + std::to_string(b.selection.tablesub + 1) + "  Bias Iteration Report");
-    if (!biasfacetsetup(a.arrays, b)) {
-        problemstop(a, "Bias/Interaction: " + b.facetlabel +
-                           " has more element combinations than a bias key can number. Choose fewer facets.");
+    if (!biasfacetsetup(p.arrays, b)) {
+        p.control.stop("Bias/Interaction: " + b.facetlabel +
+                       " has more element combinations than a bias key can number. Choose fewer facets.");
         return;
     }
-    if (static_cast<std::size_t>(0) < a.arrays.facetlabel.size()) a.arrays.facetlabel[0] = b.facetlabel;
-    biasheading(a.settings, report, b, true, false);
-    if (!biasrunpass(a, [&](const BiasPass& pass) { return countterms(pass, b); })) return;
+    if (static_cast<std::size_t>(0) < p.arrays.facetlabel.size()) p.arrays.facetlabel[0] = b.facetlabel;
+    biasheading(p.settings, report, b, true, false);
+    if (!p.services.pass([&](const BiasPass& pass) { return countterms(pass, b); })) return;
 
     if (b.keys.empty()) {
-        showandreport(a, "No bias terms found");
+        showandreport(p, "No bias terms found");
         return;
     }
     b.nterms = static_cast<std::int32_t>(b.keys.size());
-    showandreport(a, "There are empirically" + numbertext(b.nterms) + " Bias terms");
+    showandreport(p, "There are empirically" + numbertext(b.nterms) + " Bias terms");
     b.status.assign(static_cast<std::size_t>(b.nterms) + 1, kTermNone);
     b.terms.assign(static_cast<std::size_t>(b.nterms) + 1, BiasTerm{});
-    errorcheck(a);
-    if (ended(a)) return;
+    p.control.errorcheck();
+    if (ended(p)) return;
 
-    if (!biasestimation(a, b)) return;
-    if (!biasrunpass(a, [&](const BiasPass& pass) { return biasfitpass(pass, a.settings, a.tables.sums, report, b); }))
-        return;
-    if (!biastableswitch(a.settings, a.report, 11)) return;
-    biassummary(a, b);
-    biasfinalstats(a.settings, b);
+    if (!biasestimation(p, b)) return;
+    {
+        // The fit pass's sums live until the terms' statistics are made from them.
+        std::vector<BiasFitSums> fitsums;
+        if (!p.services.pass(
+                [&](const BiasPass& pass) { return biasfitpass(pass, p.settings, p.tables.sums, report, b, fitsums); }))
+            return;
+        if (!biastableswitch(p.settings, p.reportstate, 11)) return;
+        biassummary(p, b);
+        biasfinalstats(p.settings, fitsums, b);
+    }
 
-    if (!biastableswitch(a.settings, a.report, 12)) return;
-    if (b.selection.barchart > 0) biasbarcharts(a.settings, report, b);
-    if (!biastableswitch(a.settings, a.report, 13)) return;
-    if (b.selection.biastable13 > 0) biasreport(a, b, codes);
-    if (ended(a)) return;
-    if (!biastableswitch(a.settings, a.report, 14)) return;
+    if (!biastableswitch(p.settings, p.reportstate, 12)) return;
+    if (b.selection.barchart > 0) biasbarcharts(p.settings, report, b);
+    if (!biastableswitch(p.settings, p.reportstate, 13)) return;
+    if (b.selection.biastable13 > 0) biasreport(p, b, codes);
+    if (ended(p)) return;
+    if (!biastableswitch(p.settings, p.reportstate, 14)) return;
     if (b.selection.biastable14 != 0) {
-        RunPassControl control(a);
-        pairwisereport({a.settings, a.arrays, b, report, control}, codes);
-        if (a.run.errornumber != 0) {
-            a.run.errornumber = 0;
+        pairwisereport({p.settings, p.arrays, b, report, p.control}, codes);
+        if (p.run.errornumber != 0) {
+            p.run.errornumber = 0;
             return;
         }
     }
     if (b.selection.excelplot13 != 0 || b.selection.excelplot14 != 0)
-        biasplots(a, b, b.selection.excelplot13 != 0, b.selection.excelplot14 != 0);
+        biasplots(p, b, b.selection.excelplot13 != 0, b.selection.excelplot14 != 0);
 }
 
 }  // namespace
 
-bool biasrunpass(Analysis& a, const std::function<bool(const BiasPass&)>& pass) {
-    RunStore store(a);
-    RunPassControl control(a);
-    const PassTables tables = passtables(a);
-    if (!pass({store, a.arrays, tables, a.settings.progresswidth, control})) return false;
-    keypoll(a);
-    if (stopping(a)) return false;
-    closepassbar(a);
-    return !stopping(a);
-}
-
-std::string biasplots(Analysis& a, const BiasState& b, bool plot13, bool plot14) {
-    std::string path;
-    try {
-        if (b.selection.facets.size() != 2) return {};
-        bool pruned = false;
-        const std::vector<std::string> lines =
-            biasplotlines(a.settings, a.arrays, a.rundate, b, plot13, plot14, pruned);
-        RunFiles files(a);
-        RunReport report(a);
-        path = biasplotfile(lines, pruned, files, report);
-        if (path.empty()) return {};
-        RunPassControl control(a);
-        const SheetlinkStart start = runsheetlink(a.programfolder, control, a.host, "9", "4", path, false);
-        if (start.process > 0 && !stopping(a)) a.startedprocesses.add(start.process);
-    } catch (const std::exception& ex) {
-        internalerror(a, internalerrortext("biasplots", 0, 0, ex.what()));
-        return {};
-    }
-    return path;
-}
-
-void biasinteraction(Analysis& a, const BiasSelection& selection, const std::string& codes) {
+void biasinteraction(const BiasParts& p, const BiasSelection& selection, const std::string& codes) {
     BiasState b;
     b.selection = selection;
     try {
-        analysis(a, b, codes);
+        analysis(p, b, codes);
     } catch (const std::exception& ex) {
-        internalerror(a, internalerrortext("biasinteraction", 0, 0, ex.what()));
+        p.control.internalerror(internalerrortext("biasinteraction", 0, 0, ex.what()));
     }
 }
 

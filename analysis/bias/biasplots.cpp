@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 
+#include "analysis/bias/biasparts.h"
+#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
 #include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
+#include "analysis/data/obspass.h"
 #include "analysis/report/excelcells.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/state/arrays.h"
@@ -114,7 +118,7 @@ struct Plot {
                         v = value(userdifference(set, x.size * sf));
                     // A t takes the sign of its size as printed.
                     else if (kind == "TV")
-                        v = x.upperbias != 0 ? value(x.size / x.upperbias * userdirection(set)) : " ";
+                        v = x.se != 0 ? value(x.size / x.se * userdirection(set)) : " ";
                     else
                         v = value(x.observedraw / (x.count == 0 ? 1.0f : x.count));
                 }
@@ -152,12 +156,11 @@ struct Plot {
                     if (t1 > 0 && t2 > 0) {
                         const BiasTerm& x = b.terms[static_cast<std::size_t>(t1)];
                         const BiasTerm& y = b.terms[static_cast<std::size_t>(t2)];
-                        if (x.count + y.count > 2.0f && x.upperbias > 0 && y.upperbias > 0) {
+                        if (x.count + y.count > 2.0f && x.se > 0 && y.se > 0) {
                             const float d = x.size - y.size;
-                            v = kind == "PM"
-                                    ? value(userdifference(set, d) * static_cast<float>(s))
-                                    : value(d / std::sqrt(x.upperbias * x.upperbias + y.upperbias * y.upperbias) *
-                                            static_cast<float>(s) * userdirection(set));
+                            v = kind == "PM" ? value(userdifference(set, d) * static_cast<float>(s))
+                                             : value(d / std::sqrt(x.se * x.se + y.se * y.se) * static_cast<float>(s) *
+                                                     userdirection(set));
                         }
                     }
                     any = any || v != " ";
@@ -263,6 +266,23 @@ std::string biasplotfile(const std::vector<std::string>& lines, bool pruned, Fil
     files.close(17);
     if (lines.empty()) return {};
     if (pruned) report.warn("Warning (11)! Plotted interactions pruned to first 250 per Excel plot");
+    return path;
+}
+
+std::string biasplots(const BiasParts& p, const BiasState& b, bool plot13, bool plot14) {
+    std::string path;
+    try {
+        if (b.selection.facets.size() != 2) return {};
+        bool pruned = false;
+        const std::vector<std::string> lines =
+            biasplotlines(p.settings, p.arrays, p.rundate, b, plot13, plot14, pruned);
+        path = biasplotfile(lines, pruned, p.files, p.report);
+        if (path.empty()) return {};
+        p.services.startchart(path);
+    } catch (const std::exception& ex) {
+        p.control.internalerror(internalerrortext("biasplots", 0, 0, ex.what()));
+        return {};
+    }
     return path;
 }
 

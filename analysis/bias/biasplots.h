@@ -11,6 +11,7 @@
 
 namespace kelvor {
 
+struct BiasParts;
 class FileSink;
 struct ModelArrays;
 class ReportSink;
@@ -31,5 +32,10 @@ std::vector<std::string> biasplotlines(const Settings& s, const ModelArrays& m, 
 // file 17), then the warning of a pruned plot. Returns the file's path (""
 // when there are no lines or the file cannot be made).
 std::string biasplotfile(const std::vector<std::string>& lines, bool pruned, FileSink& files, ReportSink& report);
+
+// Writes the bias-plot file (biasplotfile) to a new temporary file and
+// starts the chart builder with it. Returns the file's path ("" when nothing
+// was written).
+std::string biasplots(const BiasParts& p, const BiasState& b, bool plot13, bool plot14);
 
 }  // namespace kelvor

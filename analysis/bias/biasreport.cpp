@@ -6,14 +6,14 @@
 #include "analysis/bias/biasarrange.h"
 #include "analysis/bias/biasfit.h"
 #include "analysis/bias/biaskeys.h"
+#include "analysis/bias/biasparts.h"
 #include "analysis/bias/biaspass.h"
 #include "analysis/bias/tprobability.h"
-#include "analysis/core/errorreporter.h"
 #include "analysis/core/headingtexts.h"
-#include "analysis/core/keypoll.h"
-#include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
+#include "analysis/core/reportsink.h"
 #include "analysis/core/userunits.h"
+#include "analysis/data/obspass.h"
 #include "analysis/report/fixedwidth.h"
 #include "analysis/report/observationheading.h"
 #include "analysis/report/reliability.h"
@@ -21,7 +21,12 @@
 #include "analysis/report/table5.h"
 #include "analysis/report/table7columns.h"
 #include "analysis/report/table7lines.h"
-#include "analysis/state/analysis.h"
+#include "analysis/state/arrays.h"
+#include "analysis/state/fitstate.h"
+#include "analysis/state/reportstate.h"
+#include "analysis/state/runcontrol.h"
+#include "analysis/state/settings.h"
+#include "analysis/state/tablestate.h"
 #include "common/numbertext.h"
 #include "common/tablecells.h"
 #include "common/utf8text.h"
@@ -78,49 +83,49 @@ BiasTermValues termvalues(const BiasState& b, std::int32_t term, float direction
     v.expected = t.expectedraw;
     v.count = t.count;
     v.size = t.size;
-    v.se = t.upperbias;
-    v.t = t.maxscore;
-    v.infit = t.lowerbias;
-    v.outfit = t.lowerexpected;
-    v.probability = tprobability(direction * t.maxscore, t.count - 1);
+    v.se = t.se;
+    v.t = t.tstatistic;
+    v.infit = t.infit;
+    v.outfit = t.outfit;
+    v.probability = tprobability(direction * t.tstatistic, t.count - 1);
     return v;
 }
 
-void subtable(Analysis& a, const BiasState& b, const std::string& part, std::int32_t number) {
-    RunReport report(a);
-    TableLayout& layout = a.tables.layout;
-    a.report.tablehead = "Table 13." + std::to_string(b.selection.tablesub + 1) + "." + std::to_string(number) +
-                         "  Bias/Interaction Report (arranged by " + part + ")";
-    report.heading(a.report.tablehead);
-    biasheading(a.settings, report, b, false, true);
-    const ElementColumn column = elementcolumn(a.settings, a.arrays, b);
+void subtable(const BiasParts& p, const BiasState& b, const std::string& part, std::int32_t number) {
+    ReportSink& report = p.report;
+    TableLayout& layout = p.tables.layout;
+    p.reportstate.tablehead = "Table 13." + std::to_string(b.selection.tablesub + 1) + "." + std::to_string(number) +
+                              "  Bias/Interaction Report (arranged by " + part + ")";
+    report.heading(p.reportstate.tablehead);
+    biasheading(p.settings, report, b, false, true);
+    const ElementColumn column = elementcolumn(p.settings, p.arrays, b);
     layout.elementhead = column.head;
     layout.biaselementhead = column.title;
-    columnheadings(report, a.settings, a.arrays, a.tables, 0);
+    columnheadings(report, p.settings, p.arrays, p.tables, 0);
     std::int32_t keylength = 0;
-    RunFailures failures(a);
+    FailureSink& failures = p.control;
     const std::int32_t count =
-        biasarrange(b, a.arrays, a.settings, a.run, failures, part, a.tables.sortkeys, keylength);
-    if (a.run.errornumber != 0) return;
-    clearsums(a.tables.sums);
-    const auto direction = static_cast<float>(a.settings.biasdirection);
+        biasarrange(b, p.arrays, p.settings, p.run, failures, part, p.tables.sortkeys, keylength);
+    if (p.run.errornumber != 0) return;
+    clearsums(p.tables.sums);
+    const auto direction = static_cast<float>(p.settings.biasdirection);
     for (std::int32_t i = 1; i <= count; ++i) {
-        const std::string& key = a.tables.sortkeys[static_cast<std::size_t>(i)];
+        const std::string& key = p.tables.sortkeys[static_cast<std::size_t>(i)];
         const std::int32_t term = keyterm(failures, key);
         const std::int32_t sequence = keysequence(failures, key);
         if (term < 1 || term > b.nterms) {
             biassortfailure(failures);
             return;
         }
-        layout.celltext = elementtext(a.settings, a.arrays, b, term, sequence, column.sqwidth);
-        biaselementline(report, a.settings, a.tables, termvalues(b, term, direction), false);
+        layout.celltext = elementtext(p.settings, p.arrays, b, term, sequence, column.sqwidth);
+        biaselementline(report, p.settings, p.tables, termvalues(b, term, direction), false);
     }
-    a.tables.sums.elementsummary = -1;
+    p.tables.sums.elementsummary = -1;
     std::int32_t first = 0;
-    summaryrows(report, a.settings, a.tables, 0, 0, first);
-    reliabilityblock(report, a.settings, a.tables, 0, 0);
+    summaryrows(report, p.settings, p.tables, 0, 0, first);
+    reliabilityblock(report, p.settings, p.tables, 0, 0);
     std::string line;
-    line = frameline(std::string(layout.columnpicture.size(), '-'), "bot", 13, a.settings.tableformat);
+    line = frameline(std::string(layout.columnpicture.size(), '-'), "bot", 13, p.settings.tableformat);
     report.line(line);
 }
 
@@ -140,31 +145,31 @@ std::vector<std::string> biasarrangements(const std::string& codes) {
     return parts;
 }
 
-void biasreport(Analysis& a, const BiasState& b, const std::string& codes) {
+void biasreport(const BiasParts& p, const BiasState& b, const std::string& codes) {
     if (std::none_of(b.status.begin(), b.status.end(), [](std::int16_t s) { return s != kTermNone; })) return;
     std::int32_t number = 0;
     for (const std::string& part : biasarrangements(codes)) {
-        subtable(a, b, part, ++number);
-        if (a.run.errornumber != 0) return;
+        subtable(p, b, part, ++number);
+        if (p.run.errornumber != 0) return;
     }
 }
 
-void biassummary(Analysis& a, const BiasState& b) {
-    RunReport report(a);
+void biassummary(const BiasParts& p, const BiasState& b) {
+    ReportSink& report = p.report;
     report.heading("Table 11." + std::to_string(b.selection.tablesub + 1) + "  Bias/Interaction Measurement Summary");
-    biasheading(a.settings, report, b, false, false);
-    observationheading(a.settings, a.arrays, a.tables.layout, "Table11");
+    biasheading(p.settings, report, b, false, false);
+    observationheading(p.settings, p.arrays, p.tables.layout, "Table11");
     std::string line;
-    line = frameline(a.tables.layout.columnpicture, "top", 0, a.settings.tableformat);
+    line = frameline(p.tables.layout.columnpicture, "top", 0, p.settings.tableformat);
     report.line(line);
-    headinglines(report, a.tables.layout);
-    a.tables.sums.elementsummary = 0;
+    headinglines(report, p.tables.layout);
+    p.tables.sums.elementsummary = 0;
     std::int32_t first = 0;
-    summaryrows(report, a.settings, a.tables, 0, 0, first);
-    reliabilityblock(report, a.settings, a.tables, 0, 0);
-    line = frameline(a.tables.layout.columnpicture, "bot", 0, a.settings.tableformat);
+    summaryrows(report, p.settings, p.tables, 0, 0, first);
+    reliabilityblock(report, p.settings, p.tables, 0, 0);
+    line = frameline(p.tables.layout.columnpicture, "bot", 0, p.settings.tableformat);
     report.line(line);
-    const WeightedSummary& resp = a.tables.sums.resp;
+    const WeightedSummary& resp = p.tables.sums.resp;
     auto trimmed = [](std::string s) {
         s.erase(0, s.find_first_not_of(' '));
         return s;
@@ -173,7 +178,7 @@ void biassummary(Analysis& a, const BiasState& b) {
         report.line("Count of measurable responses (weighted)= " + trimmed(picturenumber(resp.wtotal, 0, 3)));
     else
         report.line("Count of measurable responses           = " + trimmed(picturenumber(resp.wtotal, 0, 0)));
-    for (const std::string& l : biasvariancelines(a.fit.sdobserved, a.fit.sdresidual, a.tables.sums.respsd[3])) {
+    for (const std::string& l : biasvariancelines(p.fit.sdobserved, p.fit.sdresidual, p.tables.sums.respsd[3])) {
         report.line(l);
     }
 }

@@ -10,7 +10,7 @@
 
 namespace kelvor {
 
-struct Analysis;
+struct BiasParts;
 
 // The arrangement parts that Table 13 uses: the comma-separated parts of
 // `codes` up to the first empty one, those whose leading number is 0; "0mN"
@@ -19,9 +19,9 @@ std::vector<std::string> biasarrangements(const std::string& codes);
 
 // Table 11: the Mean and S.D. rows of the fit pass's responses, their count
 // and the split of the raw-score variance.
-void biassummary(Analysis& a, const BiasState& b);
+void biassummary(const BiasParts& p, const BiasState& b);
 
 // Writes Table 13 for the terms of `b`. Nothing when no term is listed.
-void biasreport(Analysis& a, const BiasState& b, const std::string& codes);
+void biasreport(const BiasParts& p, const BiasState& b, const std::string& codes);
 
 }  // namespace kelvor

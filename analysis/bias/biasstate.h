@@ -9,20 +9,19 @@
 
 namespace kelvor {
 
-// One term's record. Several fields are work sums during the estimation and
-// the fit pass; their meanings after the analysis are given here.
+// One term's record: what the analysis found, read by its tables and plots.
+// The work sums of the estimation and of the fit pass have records of their
+// own (BiasTermEstimate, BiasFitSums) that live only while those run.
 struct BiasTerm {
-    float lowerbias = 0;      // infit mean-square
-    float lowerexpected = 0;  // outfit mean-square
-    float size = 0;           // bias in logits, internal orientation (raises the expected score)
-    double expectedsum = 0;   // work sum only
-    float upperbias = 0;      // model S.E. of size (0 without information)
-    float upperexpected = 0;  // work field only
-    float maxscore = 0;       // t = size / S.E., internal orientation, held to +-99.99
-    float observed = 0;       // observed score in model categories, extremes adjusted
-    float observedraw = 0;    // observed score in data units
-    float count = 0;          // sum of the observation weights
-    float expectedraw = 0;    // expected score in data units before any bias
+    float size = 0;         // bias in logits, internal orientation (raises the expected score)
+    float se = 0;           // model S.E. of size (0 without information)
+    float tstatistic = 0;   // t = size / S.E., internal orientation, held to +-99.99
+    float infit = 0;        // infit mean-square
+    float outfit = 0;       // outfit mean-square
+    float observed = 0;     // observed score in model categories, extremes adjusted
+    float observedraw = 0;  // observed score in data units
+    float count = 0;        // sum of the observation weights
+    float expectedraw = 0;  // expected score in data units before any bias
 };
 
 // What the caller chooses before the analysis.

@@ -167,7 +167,7 @@ Contrast contrast(const ModelArrays& m, const Settings& settings, const BiasStat
     r.measure1 = (s + x.size) * static_cast<float>(r.sign);
     r.measure2 = (s + y.size) * static_cast<float>(r.sign);
     r.contrast = r.measure1 - r.measure2;
-    r.jointse = std::sqrt(x.upperbias * x.upperbias + y.upperbias * y.upperbias);
+    r.jointse = std::sqrt(x.se * x.se + y.se * y.se);
     // Two terms without information (both S.E.s 0) would give a t beyond the
     // range of a single: it is held at the largest one.
     const double quotient = static_cast<double>(r.contrast) / std::max(r.jointse, settings.minexp);
@@ -183,7 +183,7 @@ PairRow completed(const BiasState& b, std::int32_t t, std::int32_t u, const Cont
     row.second = u;
     const BiasTerm& x = term(b, t);
     const BiasTerm& y = term(b, u);
-    row.probability = welchtest(r.t, row.df, x.count, y.count, x.upperbias * x.upperbias, y.upperbias * y.upperbias);
+    row.probability = welchtest(r.t, row.df, x.count, y.count, x.se * x.se, y.se * y.se);
     return row;
 }
 
@@ -200,7 +200,7 @@ std::string contextcells(const Settings& s, const BiasTerm& x, std::int16_t stat
                          const std::string& cell) {
     const float average = (x.observedraw - x.expectedraw) / (x.count == 0 ? 1.0f : x.count);
     return fixedsingle(usermeasure(s, measure), 6, s.udecimals) + statusmark(status) +
-           fixedsingle(userdispersion(s, x.upperbias), 5, s.udecimals) + fixedsingle(average, 8, 2) + " " + cell + kV;
+           fixedsingle(userdispersion(s, x.se), 5, s.udecimals) + fixedsingle(average, 8, 2) + " " + cell + kV;
 }
 
 // 8 hexadecimal digits of an element index, most significant first.

@@ -12,8 +12,8 @@ struct ElementStats {
     float count = 0;
     float minweight = 0;
     float score = 0;
-    float anchorvalue = 0;  // the preset measure; 0 none (a preset 0 is held as the floor)
-    double maxscore = 0;
+    float anchorvalue = 0;     // the preset measure; 0 none (a preset 0 is held as the floor)
+    double possiblescore = 0;  // the largest score its observations allow
     float outfit = 0;
     float outfitdf = 0;
     float infit = 0;

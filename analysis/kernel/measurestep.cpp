@@ -73,7 +73,7 @@ StepResult jmlestep(const StepSettings& settings, const ElementStats& stats, flo
 
 StepResult measurestep(const StepSettings& settings, const ElementStats& stats, double shiftedsum,
                        std::int16_t positive, float& elemmeasure) {
-    const float n = std::fabs(static_cast<float>(stats.maxscore));
+    const float n = std::fabs(static_cast<float>(stats.possiblescore));
     if (n == 0.0f) return {};
     if (settings.prox) return proxstep(settings, stats, n, positive, elemmeasure);
     return jmlestep(settings, stats, n, shiftedsum, positive);
@@ -106,7 +106,7 @@ void elemaccumulate(ElementStats& record, std::int16_t datum, float w, float max
     record.count += w;
     if (record.minweight == 0.0f || record.minweight > w) record.minweight = w;
     record.score += static_cast<float>(datum) * w;
-    record.maxscore = std::fabs(record.maxscore) + maxw;
+    record.possiblescore = std::fabs(record.possiblescore) + maxw;
     record.observedscore += reversed ? static_cast<double>(maxw - obsw) : static_cast<double>(obsw);
 }
 

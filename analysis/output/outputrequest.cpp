@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "analysis/bias/biasinteraction.h"
 #include "analysis/core/errorreporter.h"
 #include "analysis/core/files.h"
 #include "analysis/core/reportfile.h"
@@ -10,6 +9,7 @@
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/runstore.h"
 #include "analysis/output/anchorfile.h"
+#include "analysis/output/biasrun.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/output/outputnames.h"
 #include "analysis/output/quillmarfile.h"
@@ -315,7 +315,7 @@ void table(Analysis& a, const OutputRequest& r) {
             if (m.biasfacets.size() < 3) m.biasfacets.resize(3, 0);
             m.biasfacets[1] = r.bias.facets[0];
             m.biasfacets[2] = r.bias.facets[1];
-            biasinteraction(a, r.bias, r.codes);
+            runbiasinteraction(a, r.bias, r.codes);
             break;
         }
         default: break;

@@ -112,7 +112,7 @@ void clearpasssums(Analysis& a) {
             s.count = 0;
             s.score = 0;
             s.minweight = 0;
-            s.maxscore = 0;
+            s.possiblescore = 0;
         }
         const std::int16_t st = cell(m.elemstatus, static_cast<std::int64_t>(e));
         if (st != -4 && st != 0 && s.expectedsum != 0) {

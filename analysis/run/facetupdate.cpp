@@ -141,11 +141,11 @@ void takestatuses(FacetUpdate& u, Classes& c, std::int32_t high, const FacetCode
         ElementStats& s = m.elemstats[i];
         if (st != 0 && st != -4) {
             if (st == 1 && m.elemgroup[i] <= 0) {
-                if (s.maxscore != 0) {
+                if (s.possiblescore != 0) {
                     c.anchoredseen = true;
                     u.anchored(c, e);
                 }
-            } else if (s.maxscore == 0) {
+            } else if (s.possiblescore == 0) {
                 st = est.firstpass ? 0 : -4;
                 if (s.count != 0) {
                     st = -4;
@@ -154,7 +154,7 @@ void takestatuses(FacetUpdate& u, Classes& c, std::int32_t high, const FacetCode
             } else if (std::abs(st) == 1) {
                 const double score = s.observedscore;
                 const bool zero = score == 0;
-                const bool perfect = static_cast<float>(std::fabs(s.maxscore)) == static_cast<float>(score);
+                const bool perfect = static_cast<float>(std::fabs(s.possiblescore)) == static_cast<float>(score);
                 if (zero || perfect) {
                     st = static_cast<std::int16_t>(zero ? -3 - codes.positive : codes.positive - 2);
                     est.recount = -1;
@@ -179,7 +179,7 @@ void takestatuses(FacetUpdate& u, Classes& c, std::int32_t high, const FacetCode
             } else if ((st == -2 || st == -3) && codes.noncenter == 1) {
                 u.centring(c, e);
             }
-            s.maxscore = std::fabs(s.maxscore);
+            s.possiblescore = std::fabs(s.possiblescore);
         }
         if (st == -4 || st == 0) m.elemmeasure[i] = 0;
         m.elemstatus[i] = st;

@@ -129,7 +129,7 @@ void fitreset(const Settings& settings, ModelArrays& m, EstimationState& est) {
         for (std::int32_t e = std::max(cell(m.facetlow, f), 1); e <= high; ++e) {
             ElementStats* s = cellat(m.elemstats, e);
             if (s == nullptr) break;
-            s->maxscore = std::fabs(s->maxscore);
+            s->possiblescore = std::fabs(s->possiblescore);
             if (cell(m.elemstatus, e) == 0) continue;
             shown = true;
             s->infit = s->outfit = 0;
@@ -363,7 +363,7 @@ bool fitpass(const PassParts& p, const FitTargets& to) {
 void elementfit(ElementStats& s, const PtMeasureSums& pm, const DiscSums& d, const ElementFitInputs& in) {
     const float information = s.se;
     float real = information;
-    if (std::abs(in.status) != 1 || s.maxscore == 0) {
+    if (std::abs(in.status) != 1 || s.possiblescore == 0) {
         s.displacement = 0;
         s.infit = s.outfit = 1;
         s.infitz = 0;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/bias/biasinteraction.h"
 #include "analysis/core/reportfile.h"
 #include "analysis/core/reportlines.h"
 #include "analysis/core/specerrors.h"
 #include "analysis/data/runstore.h"
 #include "analysis/data/subsets.h"
+#include "analysis/output/biasrun.h"
 #include "analysis/output/handoverkinds.h"
 #include "analysis/output/runwriters.h"
 #include "analysis/report/categorystatistics.h"
@@ -146,7 +146,7 @@ Flow biasanalyses(Analysis& a) {
             selection.barchart = a.settings.barchart;
             selection.biastable13 = a.settings.baselinetable;
             selection.biastable14 = a.settings.pairwisetable;
-            biasinteraction(a, selection, a.settings.arrange);
+            runbiasinteraction(a, selection, a.settings.arrange);
         }
         if (Flow f = aftertable(a); f != Flow::go) return f;
     }

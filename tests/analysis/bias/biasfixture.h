@@ -43,7 +43,7 @@ struct BiasFixture : Table7Fixture {
             b.status[i + 1] = t.status;
             BiasTerm& r = b.terms[i + 1];
             r.size = t.size;
-            r.upperbias = t.se;
+            r.se = t.se;
             r.count = t.count;
             r.observedraw = t.observed;
             r.expectedraw = t.expected;

@@ -18,6 +18,7 @@
 #include "analysis/core/defaults.h"
 #include "analysis/core/failuresink.h"
 #include "analysis/state/analysis.h"
+#include "tests/analysis/bias/biastestparts.h"
 #include "tests/analysis/core/testhost.h"
 
 namespace kelvor {
@@ -104,8 +105,14 @@ TEST_F(CrossedRun, TooManyCombinationsForAKeyStopTheRun) {
     EXPECT_FALSE(stopping(a));  // the set-up only says so; the analysis stops the run
     BiasSelection selection;
     selection.facets = b.selection.facets;
-    biasinteraction(a, selection, "");
-    EXPECT_TRUE(stopping(a));
+    test::TestBiasParts parts(a);
+    biasinteraction(parts.parts, selection, "");
+    ASSERT_EQ(parts.control.stops.size(), 1u);
+    EXPECT_EQ(parts.control.stops[0].rfind("Bias/Interaction: ", 0), 0u);
+    EXPECT_NE(
+        parts.control.stops[0].find(" has more element combinations than a bias key can number. Choose fewer facets."),
+        std::string::npos);
+    EXPECT_EQ(parts.services.passes, 0);  // no pass over the observations
     // Four such facets (2^52) fit.
     b.selection.facets = {1, 2, 3, 4};
     EXPECT_TRUE(biasfacetsetup(m, b));
@@ -158,6 +165,39 @@ TEST(BiasFit, TOfATerm) {
     EXPECT_FLOAT_EQ(termtstatistic(-5.0f, 1e6f, 1e-30f, se), -99.99f);
 }
 
+TEST(BiasFit, FinalStatisticsComeFromTheFitSumsAlone) {
+    // Term 1 estimated, term 2 not estimable: only term 1 gets statistics,
+    // from its own sums, and the sums are left as they were.
+    BiasState b;
+    b.nterms = 2;
+    b.status = {kTermNone, kTermEstimated, kTermNone};
+    b.terms.assign(3, BiasTerm{});
+    b.terms[1].size = 0.5f;
+    b.terms[1].count = 8;
+    std::vector<BiasFitSums> sums(3);
+    sums[1].information = 4;       // S.E. 1/sqrt(4)
+    sums[1].residualsqsum = 6;     // infit 6/4
+    sums[1].stdresidualsqsum = 4;  // outfit 4/8
+    sums[1].kurtosissum = 2;
+    sums[1].kurtosisratiosum = 16;
+    sums[2].information = 9;
+    const std::vector<BiasFitSums> before = sums;
+    Settings s;
+    s.minexp = 1e-30f;
+    biasfinalstats(s, sums, b);
+    EXPECT_FLOAT_EQ(b.terms[1].se, 0.5f);
+    EXPECT_FLOAT_EQ(b.terms[1].tstatistic, 1.0f);
+    EXPECT_FLOAT_EQ(b.terms[1].infit, 1.5f);
+    EXPECT_FLOAT_EQ(b.terms[1].outfit, 0.5f);
+    EXPECT_EQ(b.terms[1].size, 0.5f);
+    EXPECT_EQ(b.terms[2].se, 0.0f);
+    EXPECT_EQ(b.terms[2].infit, 0.0f);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        EXPECT_EQ(sums[i].information, before[i].information);
+        EXPECT_EQ(sums[i].kurtosisratiosum, before[i].kurtosisratiosum);
+    }
+}
+
 TEST(BiasFit, VarianceLinesAddUpAndKeepWideValues) {
     // S.D.s 2, 1.5 and 1: variances 4, 2.25, 1.
     const std::vector<std::string> lines = biasvariancelines(2.0, 1.5, 1.0);
@@ -194,12 +234,12 @@ TEST(BiasEstimation, CriteriaAreNeverLooserThanTheDefaults) {
 }
 
 TEST(BiasEstimation, SecantStepStaysInsideItsBracket) {
-    BiasTerm t;
-    t.maxscore = 10;
-    t.lowerbias = 0;
-    t.lowerexpected = 4;  // at size 0 the expected score was 4
-    t.upperbias = 1;
-    t.upperexpected = 7;  // at size 1 it was 7
+    BiasTermEstimate t;
+    t.possiblescore = 10;
+    t.floorsize = 0;
+    t.floorexpected = 4;  // at size 0 the expected score was 4
+    t.ceilingsize = 1;
+    t.ceilingexpected = 7;  // at size 1 it was 7
     // Observed 5 with the current size 0.5 expecting 5.5: the step goes down,
     // and stays within 0..1.
     const float size = biassecant(t, 5.0f, 5.5f, 0.5f, 1e-30f);
@@ -208,10 +248,10 @@ TEST(BiasEstimation, SecantStepStaysInsideItsBracket) {
     // A point on one side only: the logit-linear secant through it. With the
     // lower point at size 0 (E 4) and the current size 1 (E 6), observed 5
     // lies half way in logits ln(4/6) .. ln(6/4).
-    BiasTerm one;
-    one.maxscore = 10;
-    one.lowerbias = 0;
-    one.lowerexpected = 4;
+    BiasTermEstimate one;
+    one.possiblescore = 10;
+    one.floorsize = 0;
+    one.floorexpected = 4;
     EXPECT_NEAR(biassecant(one, 5.0f, 6.0f, 1.0f, 1e-30f), 0.5f, 1e-6f);
     EXPECT_NEAR(biassecant(one, 5.0f, 4.5f, 1.0f, 1e-30f),
                 1.0f * (0.0f - std::log(4.0f / 6.0f)) / (std::log(4.5f / 5.5f) - std::log(4.0f / 6.0f)), 1e-5f);

@@ -2,16 +2,13 @@
 // start of the chart builder.
 #include "analysis/bias/biasplots.h"
 
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
 #include <vector>
 
-#include "analysis/bias/biasinteraction.h"
 #include "tests/analysis/bias/biasfixture.h"
+#include "tests/analysis/bias/biastestparts.h"
 
 namespace kelvor {
 namespace {
@@ -216,57 +213,34 @@ TEST_F(BiasPlots, LabelsCannotSplitFieldsOrLines) {
     EXPECT_EQ(lines[8], "1\t=SUM(A1)\t1. =SUM(A1)\t52.50\t51.00");
 }
 
-// The run's programs: a stand-in chart builder that writes its arguments,
-// one per line, beside itself.
+// The plot file written below a work folder, handed to the chart builder.
 struct Launch : PlotData, ::testing::Test {
     Launch() {
-        a.programfolder = path("program folder");
-        std::filesystem::create_directories(a.programfolder);
         // Temporary files below a folder whose name has blanks, quotes and "$".
         a.settings.folder = path("work \"x\" $HOME dir");
         std::filesystem::create_directories(a.settings.folder);
     }
-    void installbuilder() {
-        const std::string program = a.programfolder + "/sheetlink";
-        test::writefile(program,
-                        "#!/bin/sh\n"
-                        "out=\"$(dirname \"$0\")/args\"\n"
-                        "for x in \"$@\"; do printf '%s\\n' \"$x\"; done > \"$out.tmp\"\n"
-                        "mv \"$out.tmp\" \"$out.txt\"\n");
-        chmod(program.c_str(), 0755);
-    }
-    // What the stand-in received (it runs on its own; wait for its file).
-    std::string received() {
-        const std::string file = a.programfolder + "/args.txt";
-        for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return test::readfile(file);
-    }
+    test::TestBiasParts parts{a};
 };
 
-TEST_F(Launch, TheBuilderGetsCodeVariantAndPathAsArguments) {
-    installbuilder();
+TEST_F(Launch, TheFileIsWrittenWholeAndHandedToTheBuilder) {
     crossed(2, 2, {{0, 0, 0.1f, 0.3f, 4, 2, 2}, {1, 1, 0.2f, 0.3f, 4, 2, 2}});
-    const std::string plot = biasplots(a, b, true, true);
+    const std::string plot = biasplots(parts.parts, b, true, true);
     ASSERT_FALSE(plot.empty());
     EXPECT_NE(plot.find("work \"x\" $HOME dir"), std::string::npos) << plot;
-    EXPECT_EQ(received(), "9\n4\n" + plot + "\n");
-    EXPECT_EQ(a.startedprocesses.size(), 1u);
-    EXPECT_TRUE(host.shows("Launching Excel ...."));
+    EXPECT_EQ(parts.services.charts, std::vector<std::string>{plot});
     // The file is complete and ends its lines with CR LF.
     const std::string text = test::readfile(plot);
     EXPECT_EQ(text.rfind("Bias/Interaction: 2. Raters, 3. Items\tEssay scoring\t\t", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");
+    EXPECT_TRUE(parts.control.failures.empty());
 }
 
-TEST_F(Launch, AMissingBuilderIsReported) {
+TEST_F(Launch, NoFileAndNoBuilderOutsideTwoFacets) {
     crossed(2, 2, {{0, 0, 0.1f, 0.3f, 4, 2, 2}, {1, 1, 0.2f, 0.3f, 4, 2, 2}});
-    const std::string plot = biasplots(a, b, true, false);
-    EXPECT_FALSE(plot.empty());
-    EXPECT_TRUE(
-        host.shows("F63 Module " + a.programfolder + "/sheetlink not found. Kelvor is not installed correctly."));
-    EXPECT_EQ(a.startedprocesses.size(), 0u);
-    EXPECT_FALSE(stopping(a));
+    b.selection.facets.push_back(1);
+    EXPECT_EQ(biasplots(parts.parts, b, true, true), "");
+    EXPECT_TRUE(parts.services.charts.empty());
 }
 
 TEST_F(Launch, ManyElementsArePrunedWithOneWarning) {
@@ -288,7 +262,7 @@ TEST_F(Launch, ManyElementsArePrunedWithOneWarning) {
     EXPECT_EQ(pm, 250u);
     EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), '\t'), 3 + 1);  // heading: 2 items
 
-    biasplots(a, b, true, true);
+    biasplots(parts.parts, b, true, true);
     int warnings = 0;
     for (const auto& l : host.lines)
         warnings += l.second == "Warning (11)! Plotted interactions pruned to first 250 per Excel plot" ? 1 : 0;

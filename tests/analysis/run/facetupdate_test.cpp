@@ -35,7 +35,7 @@ struct FacetRun : EstimRun {
     void sums(int f, int number, const Sums& x) {
         ElementStats& st = a.arrays.elemstats[static_cast<std::size_t>(slot(f, number))];
         st.observedscore = x.s;
-        st.maxscore = x.n;
+        st.possiblescore = x.n;
         st.expectedsum = x.e;
         st.information = x.v;
         st.minweight = 1;

@@ -147,7 +147,7 @@ TEST(FitPhase, ElementWithoutInformationHasZeroStandardError) {
         ASSERT_EQ(fitphase(r.a), Flow::go);
         const ElementStats& idle = r.stats(2, 2);
         EXPECT_EQ(idle.se, 0.0f);
-        EXPECT_EQ(idle.infit, 1.0f);  // maxscore 0: the defaults
+        EXPECT_EQ(idle.infit, 1.0f);  // possiblescore 0: the defaults
         EXPECT_EQ(idle.outfitz, 0.0f);
         EXPECT_TRUE(std::isfinite(r.stats(2, 1).se));
     }
@@ -157,7 +157,7 @@ TEST(FitPhase, ElementFitHoldsDiscriminationAndCorrelations) {
     ElementStats s;
     s.se = 1;
     s.count = 2;
-    s.maxscore = 2;
+    s.possiblescore = 2;
     s.infit = 1;
     s.outfit = 2;
     s.outfitvar = 4;

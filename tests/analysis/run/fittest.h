@@ -57,12 +57,12 @@ struct FitRun : EstimRun {
     void setmeasure(int f, int number, float value) {
         a.arrays.elemmeasure[static_cast<std::size_t>(slot(f, number))] = value;
     }
-    void setsums(int f, int number, double observed, float count, double maxscore) {
+    void setsums(int f, int number, double observed, float count, double possiblescore) {
         ElementStats& s = stats(f, number);
         s.observedscore = observed;
         s.count = count;
         s.score = static_cast<float>(observed);
-        s.maxscore = maxscore;
+        s.possiblescore = possiblescore;
     }
     ElementStats& stats(int f, int number) { return a.arrays.elemstats[static_cast<std::size_t>(slot(f, number))]; }
 

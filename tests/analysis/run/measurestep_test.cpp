@@ -31,7 +31,7 @@ StepSettings prox() {
 // smallest weight, PROX weight sum W.
 ElementStats sums(double n, double s, double e, float v, float minweight = 1.0f, float w = 0.0f) {
     ElementStats r;
-    r.maxscore = n;
+    r.possiblescore = n;
     r.observedscore = s;
     r.expectedsum = e;
     r.information = v;
@@ -174,14 +174,14 @@ TEST(StepAdapt, FactorFollowsTheIterationMaxima) {
 
 TEST(ElemAccumulate, SumsAndReversedPositions) {
     ElementStats r;
-    r.maxscore = -5;  // the sign is dropped
+    r.possiblescore = -5;  // the sign is dropped
     elemaccumulate(r, 3, 1.0f, 4.0f, 3.0f, false);
     // Reversed: observed grows by maxw - obsw, the score by the datum passed.
     elemaccumulate(r, 1, 2.0f, 8.0f, 2.0f, true);
     EXPECT_EQ(r.count, 3.0f);
     EXPECT_EQ(r.minweight, 1.0f);
     EXPECT_EQ(r.score, 5.0f);
-    EXPECT_EQ(r.maxscore, 17.0);
+    EXPECT_EQ(r.possiblescore, 17.0);
     EXPECT_EQ(r.observedscore, 9.0);
     elemaccumulate(r, 0, 0.5f, 2.0f, 0.0f, false);
     EXPECT_EQ(r.minweight, 0.5f);
