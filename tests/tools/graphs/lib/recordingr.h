@@ -68,8 +68,11 @@ protected:
         test::writefile(bin + "/" + name, "#!/bin/sh\n" + script);
         ::chmod((bin + "/" + name).c_str(), 0700);
     }
+    // Each record is written whole and then renamed into place, so that a
+    // test on a busy machine never reads one half written.
     static constexpr const char* kRecordArguments =
-        "{ pwd; printf '%s\\n' \"$R_PROFILE_USER\" $$ \"$@\"; } > \"$KELVOR_TEST_RECORD\"\nshift\n";
+        "{ pwd; printf '%s\\n' \"$R_PROFILE_USER\" $$ \"$@\"; } > \"$KELVOR_TEST_RECORD.part\"\n"
+        "/bin/mv -f \"$KELVOR_TEST_RECORD.part\" \"$KELVOR_TEST_RECORD\"\nshift\n";
     void terminal(const std::string& name = "x-terminal-emulator") {
         program(name, std::string(kRecordArguments) +
                           "/usr/bin/setsid \"$@\" &\nsession=$!\n"
@@ -84,7 +87,8 @@ protected:
     // R that records itself and runs until go(); with `save`, it leaves a
     // file of its own in its folder, as a user's saved plot.
     void rprogram(bool save = false) {
-        program("R", std::string("printf '%s\\n' \"$PWD\" \"$R_PROFILE_USER\" \"$@\" > \"$KELVOR_TEST_RECORD.r\"\n") +
+        program("R", std::string("printf '%s\\n' \"$PWD\" \"$R_PROFILE_USER\" \"$@\" > \"$KELVOR_TEST_RECORD.rpart\"\n"
+                                 "/bin/mv -f \"$KELVOR_TEST_RECORD.rpart\" \"$KELVOR_TEST_RECORD.r\"\n") +
                          (save ? ": > myplot.pdf\n" : "") +
                          "while [ ! -e \"$KELVOR_TEST_RECORD.go\" ] && [ -e \"$KELVOR_TEST_RECORD.r\" ]; do /bin/sleep "
                          "0.02; done\n");
