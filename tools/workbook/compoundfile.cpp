@@ -10,6 +10,27 @@ namespace {
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr std::uint32_t kLastRegular = 0xFFFFFFFA;  // numbers above mark free, end and FAT sectors
 
+constexpr const char* kLoop = "it is damaged (a chain of its sectors loops back on itself)";
+
+enum class ChainEnd { whole, outside, loop };
+
+// Follows a chain from `s` through `table`, each link at most once, and
+// gives every link to `take` in order. A link that is no entry of the table
+// or that `fits` turns away ends it outside; a link met again ends it as a
+// loop. So no chain is longer than its table, which the file's size bounds.
+template <typename Fits, typename Take>
+ChainEnd follow(const std::vector<std::uint32_t>& table, std::uint32_t s, Fits fits, Take take) {
+    std::vector<bool> seen(table.size());
+    while (s != kEndOfChain) {
+        if (s >= table.size() || !fits(s)) return ChainEnd::outside;
+        if (seen[s]) return ChainEnd::loop;
+        seen[s] = true;
+        take(s);
+        s = table[s];
+    }
+    return ChainEnd::whole;
+}
+
 std::uint32_t u32(const std::string& b, std::size_t at) {
     if (at + 4 > b.size()) return kEndOfChain;
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -32,36 +53,9 @@ public:
         const unsigned shift = u16(f_, 0x1E), minishift = u16(f_, 0x20);
         if ((shift != 9 && shift != 12) || minishift != 6) return fail(error, "its header is damaged");
         sector_ = std::size_t{1} << shift;
-        sectors_ = (f_.size() - 512 + sector_ - 1) / sector_;
-        // The FAT's own sectors: 109 in the header, the rest in a DIFAT chain.
-        std::vector<std::uint32_t> fatsectors;
-        const std::uint32_t fatcount = u32(f_, 0x2C);
-        for (std::size_t k = 0; k < 109 && fatsectors.size() < fatcount; ++k)
-            fatsectors.push_back(u32(f_, 0x4C + 4 * k));
-        std::uint32_t difat = u32(f_, 0x44);
-        for (std::size_t guard = 0; difat <= kLastRegular && fatsectors.size() < fatcount; ++guard) {
-            if (guard > sectors_ || !insidefile(difat)) return fail(error, "its sector table is damaged");
-            const std::size_t at = offset(difat);
-            for (std::size_t k = 0; k + 1 < sector_ / 4 && fatsectors.size() < fatcount; ++k)
-                fatsectors.push_back(u32(f_, at + 4 * k));
-            difat = u32(f_, at + sector_ - 4);
-        }
-        if (fatsectors.size() < fatcount) return fail(error, "its sector table is damaged");
-        for (const std::uint32_t s : fatsectors) {
-            if (!insidefile(s)) return fail(error, "its sector table is damaged");
-            for (std::size_t k = 0; k < sector_ / 4; ++k) fat_.push_back(u32(f_, offset(s) + 4 * k));
-        }
-        std::string directory;
-        if (!chain(fat_, u32(f_, 0x30), directory)) return fail(error, "its directory is damaged");
-        directory_ = directory;
-        cutoff_ = u32(f_, 0x38);
-        // The mini stream (in the root entry) and its table hold the small streams.
-        if (directory_.size() >= 128) {
-            if (!chain(fat_, u32(f_, 0x3C), minifatbytes_) || !chain(fat_, u32(directory_, 0x74), ministream_))
-                return fail(error, "its directory is damaged");
-            for (std::size_t k = 0; k + 4 <= minifatbytes_.size(); k += 4) minifat_.push_back(u32(minifatbytes_, k));
-        }
-        return true;
+        // Whole sectors after the header, which takes the first sector's room.
+        sectors_ = f_.size() >= 2 * sector_ ? f_.size() / sector_ - 1 : 0;
+        return readfat(error) && readdirectory(error);
     }
 
     // The stream of the directory entry named `name` (compared without case).
@@ -81,10 +75,15 @@ public:
             found = true;
             const std::uint64_t size = u32(directory_, e + 0x78);
             const std::uint32_t start = u32(directory_, e + 0x74);
+            if (size > f_.size())
+                return fail(error, "it is damaged (its stream " + name + " claims " + std::to_string(size) +
+                                       " bytes, more than the file holds)");
             std::string bytes;
             const bool small = size < cutoff_;
-            if (!(small ? minichain(start, bytes) : chain(fat_, start, bytes)) || bytes.size() < size)
-                return fail(error, "its stream " + name + " is cut off");
+            if (!chained(small ? minichain(start, bytes) : chain(start, bytes), "its stream " + name + " is cut off",
+                         error))
+                return false;
+            if (bytes.size() < size) return fail(error, "its stream " + name + " is cut off");
             bytes.resize(static_cast<std::size_t>(size));
             out = std::move(bytes);
             return true;
@@ -93,6 +92,56 @@ public:
     }
 
 private:
+    // The FAT's own sectors: 109 in the header, the rest in a DIFAT chain.
+    // Each is a sector of the file, none met twice, so the table holds no
+    // more entries than the file has room for.
+    bool readfat(std::string& error) {
+        const std::uint32_t fatcount = u32(f_, 0x2C);
+        if (fatcount > sectors_) return fail(error, "its sector table is damaged");
+        std::vector<bool> seen(sectors_);
+        std::vector<std::uint32_t> fatsectors;
+        auto add = [&](std::uint32_t s) {
+            if (!insidefile(s) || seen[s]) return false;
+            seen[s] = true;
+            fatsectors.push_back(s);
+            return true;
+        };
+        for (std::size_t k = 0; k < 109 && fatsectors.size() < fatcount; ++k)
+            if (!add(u32(f_, 0x4C + 4 * k))) return fail(error, "its sector table is damaged");
+        for (std::uint32_t difat = u32(f_, 0x44); difat <= kLastRegular && fatsectors.size() < fatcount;) {
+            if (!insidefile(difat)) return fail(error, "its sector table is damaged");
+            if (seen[difat]) return fail(error, kLoop);
+            seen[difat] = true;
+            const std::size_t at = offset(difat);
+            for (std::size_t k = 0; k + 1 < sector_ / 4 && fatsectors.size() < fatcount; ++k)
+                if (!add(u32(f_, at + 4 * k))) return fail(error, "its sector table is damaged");
+            difat = u32(f_, at + sector_ - 4);
+        }
+        if (fatsectors.size() < fatcount) return fail(error, "its sector table is damaged");
+        fat_.reserve(fatsectors.size() * (sector_ / 4));
+        for (const std::uint32_t s : fatsectors)
+            for (std::size_t k = 0; k < sector_ / 4; ++k) fat_.push_back(u32(f_, offset(s) + 4 * k));
+        return true;
+    }
+
+    // The directory, and the mini stream (in the root entry) with its table,
+    // which hold the small streams.
+    bool readdirectory(std::string& error) {
+        if (!chained(chain(u32(f_, 0x30), directory_), "its directory is damaged", error)) return false;
+        cutoff_ = u32(f_, 0x38);
+        if (directory_.size() < 128) return true;
+        if (!chained(chain(u32(f_, 0x3C), minifatbytes_), "its directory is damaged", error) ||
+            !chained(chain(u32(directory_, 0x74), ministream_), "its directory is damaged", error))
+            return false;
+        minifat_.reserve(minifatbytes_.size() / 4);
+        for (std::size_t k = 0; k + 4 <= minifatbytes_.size(); k += 4) minifat_.push_back(u32(minifatbytes_, k));
+        return true;
+    }
+
+    static bool chained(ChainEnd end, const std::string& outside, std::string& error) {
+        if (end == ChainEnd::whole) return true;
+        return fail(error, end == ChainEnd::loop ? kLoop : outside);
+    }
     static bool fail(std::string& error, const std::string& what) {
         error = what;
         return false;
@@ -100,25 +149,19 @@ private:
     bool insidefile(std::uint32_t s) const { return s < sectors_ && offset(s) + sector_ <= f_.size(); }
     std::size_t offset(std::uint32_t s) const { return (static_cast<std::size_t>(s) + 1) * sector_; }
 
-    // The sectors of a chain joined; a chain that leaves the file or loops is damaged.
-    bool chain(const std::vector<std::uint32_t>& table, std::uint32_t s, std::string& out) const {
+    // The sectors of a chain joined.
+    ChainEnd chain(std::uint32_t s, std::string& out) const {
         out.clear();
-        for (std::size_t guard = 0; s != kEndOfChain; ++guard) {
-            if (guard > table.size() || s >= table.size() || !insidefile(s)) return false;
-            out.append(f_, offset(s), sector_);
-            s = table[s];
-        }
-        return true;
+        return follow(
+            fat_, s, [this](std::uint32_t k) { return insidefile(k); },
+            [&](std::uint32_t k) { out.append(f_, offset(k), sector_); });
     }
-    bool minichain(std::uint32_t s, std::string& out) const {
+    ChainEnd minichain(std::uint32_t s, std::string& out) const {
         out.clear();
-        for (std::size_t guard = 0; s != kEndOfChain; ++guard) {
-            const std::size_t at = static_cast<std::size_t>(s) * 64;
-            if (guard > minifat_.size() || s >= minifat_.size() || at + 64 > ministream_.size()) return false;
-            out.append(ministream_, at, 64);
-            s = minifat_[s];
-        }
-        return true;
+        return follow(
+            minifat_, s,
+            [this](std::uint32_t k) { return static_cast<std::size_t>(k) * 64 + 64 <= ministream_.size(); },
+            [&](std::uint32_t k) { out.append(ministream_, static_cast<std::size_t>(k) * 64, 64); });
     }
 
     const std::string& f_;

@@ -169,7 +169,9 @@ struct StataFile {
     // Format 117: where the long texts (strL) start, and those read.
     long long strlsposition = 0;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> longtexts;
-    // The current observation: one text per variable (its value or missing code).
+    // The current observation: its bytes, and one text per variable (its
+    // value or missing code).
+    std::vector<unsigned char> record;
     std::vector<std::string> values;
 
     ~StataFile() { close(); }
@@ -220,6 +222,8 @@ struct StataFile {
 
 // Fixed-width text fields, each up to its first zero byte.
 bool fillarray(StataFile& f, std::vector<std::string>& list, int count, int width) {
+    // Taken only once the file holds them: a count that claims more ends here.
+    if (static_cast<long long>(count) * width > f.size - f.position) return false;
     std::vector<char> bytes(static_cast<std::size_t>(count) * static_cast<std::size_t>(width));
     if (!f.read(bytes.data(), static_cast<long long>(bytes.size()))) return false;
     list.assign(static_cast<std::size_t>(count), std::string());
@@ -540,8 +544,11 @@ bool statafileopen(KelinputState& s, StataFile& f) {
 // The next observation (counted from 1) into the value texts; false after a message.
 bool readstatadata(KelinputState& s, StataFile& f, long long observation) {
     if (s.abort != 0) return false;
-    std::vector<unsigned char> record(static_cast<std::size_t>(f.recordwidth));
-    if (!f.read(record.data(), f.recordwidth)) {
+    // The buffer is made only once the file holds a whole record.
+    std::vector<unsigned char>& record = f.record;
+    const bool whole = f.recordwidth <= f.size - f.position;
+    if (whole) record.resize(static_cast<std::size_t>(f.recordwidth));
+    if (!whole || !f.read(record.data(), f.recordwidth)) {
         damagedfile(s, "the file ends before its " + ordinal(observation) + " observation");
         return false;
     }
@@ -677,8 +684,8 @@ void convertstatafile(KelinputState& s) {
         s.problem.clear();
         return;
     }
-    // From here the lines written stay, also when a damaged part ends the reading.
-    s.keepoutput = true;
+    // A damaged part ends the reading with an empty output: rows read before
+    // a cut are never taken for the whole file.
     writeoutputline(s, ";" + s.datafile + "\t" + s.sourcename + "\t" + s.idtext + "\tSTATA Version: " + f.version +
                            "\tCases:" + counttext(s.casecount) + "\tVariables:" + counttext(s.variablecount) +
                            "\tDate created or last modified: " + s.datetext);

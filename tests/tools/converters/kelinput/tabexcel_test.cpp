@@ -1,6 +1,8 @@
 // The workbook reader: .xlsx files written through libxlsxwriter and a .xls
 // file built in the test become rows of the cells' displayed texts.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "tests/tools/converters/conversiontest.h"
@@ -289,6 +291,77 @@ TEST_F(WorkbookReader, DamagedXlsFilesEndInTheDamagedFileMessage) {
     EXPECT_TRUE(convert("Excel", path).empty());
     EXPECT_EQ(err.rfind("kelinput - The workbook " + path + " cannot be read: ", 0), 0u) << err;
     EXPECT_EQ(status, 1);
+}
+
+// A 32-bit number written into the bytes at `at`, least significant first.
+void put32at(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int k = 0; k < 4; ++k) bytes[at + static_cast<std::size_t>(k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
+}
+
+// The test's .xls files hold a 512-byte header, the sector table in sector
+// 0 (file offset 512), the directory in sector 1 and the workbook stream
+// from sector 2 to the file's end.
+constexpr std::size_t kTable = 512, kDirectory = 1024;
+
+// Compound files whose chains loop or whose counts pass the file's end: each
+// is refused in one line as a damaged file, naming it, and leaves no output.
+TEST_F(WorkbookReader, LoopsAndCountsBeyondAnXlsFileAreRefusedAsDamage) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        std::string reason;
+    };
+    const std::string loop = "it is damaged (a chain of its sectors loops back on itself)";
+    const Case cases[] = {
+        {"the stream's last sector leads back to its first",
+         [](std::string& b) { put32at(b, kTable + 4 * (b.size() / 512 - 2), 2); }, loop},
+        {"a stream sector leads to itself", [](std::string& b) { put32at(b, kTable + 4 * 2, 2); }, loop},
+        {"the directory's sector leads to itself", [](std::string& b) { put32at(b, kTable + 4 * 1, 1); }, loop},
+        {"the table's own sectors come round again through their chain",
+         [](std::string& b) {
+             // 240 more sectors: 108 more table sectors listed in the header,
+             // then a chain of table locations whose sector names itself as
+             // the next, with room in the count for one more round.
+             const auto first = static_cast<std::uint32_t>(b.size() / 512 - 1);
+             b += std::string(240 * 512, '\0');
+             put32at(b, 0x2C, 109 + 127 + 1);
+             for (std::uint32_t k = 1; k < 109; ++k) put32at(b, 0x4C + 4 * k, first + k - 1);
+             const std::uint32_t locations = first + 108;
+             put32at(b, 0x44, locations);
+             put32at(b, 0x48, 1);
+             const std::size_t at = (locations + 1) * 512;
+             for (std::uint32_t k = 0; k < 127; ++k) put32at(b, at + 4 * k, locations + 1 + k);
+             put32at(b, at + 508, locations);
+         },
+         loop},
+        {"the table's one sector is listed twice",
+         [](std::string& b) {
+             put32at(b, 0x2C, 2);
+             put32at(b, 0x50, 0);
+         },
+         "its sector table is damaged"},
+        {"the table claims more sectors than the file has", [](std::string& b) { put32at(b, 0x2C, 0x7FFFFFFF); },
+         "its sector table is damaged"},
+        {"the stream claims more bytes than the file has",
+         [](std::string& b) { put32at(b, kDirectory + 128 + 0x78, 0x7FFFFFF0); },
+         "it is damaged (its stream Workbook claims 2147483632 bytes, more than the file holds)"},
+    };
+    const std::string good = test::xlsbytes({{"Data", {{1.0, 2.0}, {3.0, std::string("four")}}}});
+    const std::string path = dir + "/looped.xls";
+    test::writefile(path, good);
+    ASSERT_EQ(convert("Excel", path).size(), 4u) << err;
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        c.damage(bytes);
+        test::writefile(path, bytes);
+        EXPECT_TRUE(convert("Excel", path).empty()) << c.name;
+        EXPECT_EQ(err,
+                  "kelinput - The workbook " + path + " cannot be read: " + c.reason +
+                      ". Save the data again from the spreadsheet program as an .xlsx workbook, and name that file in "
+                      "Data=.\n")
+            << c.name;
+        EXPECT_EQ(status, 1) << c.name;
+    }
 }
 
 TEST_F(WorkbookReader, AUsedRangeTooLargeToWriteIsRefused) {

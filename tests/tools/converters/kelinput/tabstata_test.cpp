@@ -381,7 +381,10 @@ TEST_F(StataReader, ATaggedFileCutInsideItsObservationsIsNamedInOneSentence) {
     const std::size_t data = bytes.find("<data>") + 6;
     ASSERT_NE(data, std::string::npos + 6);
     const std::vector<std::string> lines = convert("STATA", writedta(bytes.substr(0, data + 18 + 5)));
-    EXPECT_EQ(lines.size(), 5u);
+    // The first observation is whole, but rows of a cut file are never
+    // passed on as if they were all of it.
+    EXPECT_EQ(lines.size(), 0u);
+    EXPECT_EQ(output, "");
     EXPECT_EQ(err, "kelinput - The Stata file " + dir +
                        "/t.dta is damaged: the file ends before its 2nd observation. Save the data again from Stata "
                        "as a .dta file of version 13 or earlier, and name that file in Data=.\n");
@@ -402,11 +405,11 @@ TEST_F(StataReader, FloatsAndDoublesInGeneralFormatsAreTheShortestTextThatReadsB
               (std::vector<std::string>{"2.5\t-0.25\t2.50", "0.00001\t0.1\t0.13", "0\t123456789.125\t0.00"}));
 }
 
-// A damaged file: the lines it gives, and the message (empty: none).
+// A damaged file and the message (empty: none). It leaves no output: no
+// rows read before the damage either.
 struct DamageCase {
     const char* name;
     std::function<std::string()> bytes;
-    std::size_t lines;
     const char* message;
 };
 
@@ -415,7 +418,8 @@ class StataDamage : public StataReader, public testing::WithParamInterface<Damag
 TEST_P(StataDamage, EndsTheReadingWithoutRunningPastTheEnd) {
     const DamageCase& c = GetParam();
     const std::string path = writedta(c.bytes());
-    EXPECT_EQ(convert("STATA", path).size(), c.lines);
+    EXPECT_EQ(convert("STATA", path).size(), 0u);
+    EXPECT_EQ(output, "");
     if (*c.message == '\0') {
         EXPECT_EQ(err, "");
     } else {
@@ -439,16 +443,16 @@ std::string withexpansion(const std::function<void(Dta&)>& expansion) {
 INSTANTIATE_TEST_SUITE_P(
     Files, StataDamage,
     testing::Values(
-        DamageCase{"NoVariables", [] { return withvariablecount(0); }, 0,
+        DamageCase{"NoVariables", [] { return withvariablecount(0); },
                    "t.dta is a Stata data file (.dta) that cannot be read: it defines no variables. Save"},
-        DamageCase{"VariableCountAbove32767", [] { return withvariablecount(0x8000); }, 0,
+        DamageCase{"VariableCountAbove32767", [] { return withvariablecount(0x8000); },
                    "t.dta is a Stata data file (.dta) that cannot be read: it defines no variables. Save"},
-        DamageCase{"EmptyFile", [] { return std::string(); }, 0, "t.dta is empty. Save"},
-        DamageCase{"TruncatedHeader", [] { return surveyfile(115, false).substr(0, 50); }, 0,
+        DamageCase{"EmptyFile", [] { return std::string(); }, "t.dta is empty. Save"},
+        DamageCase{"TruncatedHeader", [] { return surveyfile(115, false).substr(0, 50); },
                    "t.dta is damaged: its header is cut off. Save"},
-        DamageCase{"TruncatedNames", [] { return surveyfile(115, false).substr(0, 150); }, 0,
+        DamageCase{"TruncatedNames", [] { return surveyfile(115, false).substr(0, 150); },
                    "t.dta is damaged: its variable descriptions are cut off. Save"},
-        DamageCase{"NegativeExpansionLength", [] { return withexpansion([](Dta& d) { d.u8(1).i32(-5); }); }, 0,
+        DamageCase{"NegativeExpansionLength", [] { return withexpansion([](Dta& d) { d.u8(1).i32(-5); }); },
                    "t.dta is damaged: an expansion field has a negative length. Save"},
         DamageCase{"EndlessExpansionRun",
                    [] {
@@ -457,22 +461,22 @@ INSTANTIATE_TEST_SUITE_P(
                               })
                            .substr(0, 500);
                    },
-                   0, "t.dta is damaged: its expansion fields are cut off. Save"},
-        DamageCase{"ExpansionPastTheEnd", [] { return withexpansion([](Dta& d) { d.u8(1).i32(1 << 30); }); }, 0,
+                   "t.dta is damaged: its expansion fields are cut off. Save"},
+        DamageCase{"ExpansionPastTheEnd", [] { return withexpansion([](Dta& d) { d.u8(1).i32(1 << 30); }); },
                    "t.dta is damaged: its expansion fields are cut off. Save"},
         DamageCase{"ObservationsPastTheEnd",
                    [] {
                        return dtabytes(115, false, "", "", kSurveyVariables, 5, surveyrecords)
                            .substr(0, dtabytes(115, false, "", "", kSurveyVariables, 5, surveyrecords).size() - 22);
                    },
-                   6, "t.dta is damaged: the file ends before its 3rd observation. Save"},
+                   "t.dta is damaged: the file ends before its 3rd observation. Save"},
         DamageCase{"LetterCodeBelow128",
                    [] {
                        std::string bytes = surveyfile(110, false);
                        bytes[109] = 'x';
                        return bytes;
                    },
-                   0, "t.dta is damaged: variable 1 has no known type. Save"},
+                   "t.dta is damaged: variable 1 has no known type. Save"},
         DamageCase{"DoubleMissingCodeAbove255",
                    [] {
                        return dtabytes(115, false, "", "", {{"d", "x", "", "", ""}, {"b", "y", "", "", ""}}, 2,
@@ -481,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            d.value({0, 0, 0, 0, 0, 0xA0, 0xE0, 0x7F}).u8(2);
                                        });
                    },
-                   5, "t.dta is damaged: observation 2 holds a missing-value code Stata does not write. Save"}),
+                   "t.dta is damaged: observation 2 holds a missing-value code Stata does not write. Save"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // A .dta written by ReadStat with the survey's first observation.
