@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/workbook/celltext.h"
 #include "tools/workbook/chart.h"
 
 namespace kelvor::workbook {
@@ -17,15 +18,16 @@ inline constexpr int maxcolumns = 16384;
 inline constexpr int maxcelltext = 32767;  // characters in one cell
 inline constexpr int maxsheetname = 31;    // characters in a sheet name
 
-enum class CellKind { blank, number, text, formula };
+enum class CellKind : unsigned char { blank, number, text, formula };
 
+// 40 bytes: a sheet of a million numbers is read in well under 100 MB.
 struct Cell {
     CellKind kind = CellKind::blank;
-    double number = 0;         // the number, or a formula's cached number
-    std::string text;          // the text, or a formula's cached text (UTF-8)
-    std::string formula;       // a formula's text, with its leading "="
-    bool cachedtext = false;   // a formula whose cached value is text
-    std::string numberformat;  // the number-format code; "" is General
+    bool cachedtext = false;  // a formula whose cached value is text
+    double number = 0;        // the number, or a formula's cached number
+    CellText text;            // the text, or a formula's cached text (UTF-8)
+    CellText formula;         // a formula's text, with its leading "="
+    CellText numberformat;    // the number-format code; "" is General
 
     static Cell ofnumber(double value);
     static Cell oftext(std::string value);

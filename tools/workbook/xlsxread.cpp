@@ -19,6 +19,10 @@ namespace {
 
 constexpr zip_uint64_t maxpart = 1ull << 31;  // refuse parts over 2 GB
 
+// How the reading of a part ended: read to its end, not in the archive,
+// cut or damaged, or stopped by its reader (a damaged XML text).
+enum class PartRead { whole, missing, unreadable, stopped };
+
 class Archive {
 public:
     explicit Archive(const std::string& path) {
@@ -37,23 +41,30 @@ public:
     bool open() const { return zip_ != nullptr; }
     const std::string& error() const { return error_; }
 
-    // The part's bytes; false when it is missing or unreadable.
-    bool part(const std::string& name, std::string& out) {
+    // Gives the part's bytes to `take` as they come, a block at a time, so
+    // memory never holds the whole part; the size the archive claims is
+    // never taken up front. `take` returns false to stop the reading.
+    PartRead feed(const std::string& name, const std::function<bool(const char*, std::size_t)>& take) {
         zip_stat_t st;
-        if (zip_stat(zip_, name.c_str(), ZIP_FL_ENC_UTF_8, &st) != 0) return false;
-        if ((st.valid & ZIP_STAT_SIZE) == 0 || st.size > maxpart) return false;
+        if (zip_stat(zip_, name.c_str(), ZIP_FL_ENC_UTF_8, &st) != 0) return PartRead::missing;
+        if ((st.valid & ZIP_STAT_SIZE) == 0 || st.size > maxpart) return PartRead::unreadable;
         zip_file_t* f = zip_fopen(zip_, name.c_str(), 0);
-        if (f == nullptr) return false;
-        // The bytes as they come: the size the archive claims is never
-        // taken up front, so memory grows with what the part holds.
-        out.clear();
-        char buffer[1 << 16];
+        if (f == nullptr) return PartRead::unreadable;
+        std::vector<char> buffer(std::size_t{1} << 16);
+        zip_uint64_t total = 0;
         zip_int64_t got = 0;
-        while ((got = zip_fread(f, buffer, sizeof buffer)) > 0 &&
-               out.size() + static_cast<std::size_t>(got) <= static_cast<std::size_t>(st.size))
-            out.append(buffer, static_cast<std::size_t>(got));
+        PartRead result = PartRead::whole;
+        while ((got = zip_fread(f, buffer.data(), buffer.size())) > 0) {
+            total += static_cast<zip_uint64_t>(got);
+            if (total > st.size) break;  // more than the archive says: damaged
+            if (!take(buffer.data(), static_cast<std::size_t>(got))) {
+                result = PartRead::stopped;
+                break;
+            }
+        }
         zip_fclose(f);
-        return got == 0 && out.size() == static_cast<std::size_t>(st.size);
+        if (result == PartRead::whole && (got != 0 || total != st.size)) result = PartRead::unreadable;
+        return result;
     }
 
 private:
@@ -77,9 +88,14 @@ struct XmlEvents {
     std::function<void(const char*, int)> text;
 };
 
-bool parsexml(const std::string& xml, XmlEvents& events, std::string* error) {
+// Parses the part as it is read, so that memory holds what the events keep
+// and not the part's text. `error` is set for a damaged XML text only.
+PartRead parsepart(Archive& zip, const std::string& name, XmlEvents& events, std::string* error) {
     XML_Parser p = XML_ParserCreate("UTF-8");
-    if (p == nullptr) return false;
+    if (p == nullptr) {
+        if (error != nullptr) *error = "there is not enough memory to read it";
+        return PartRead::stopped;
+    }
     XML_SetUserData(p, &events);
     XML_SetElementHandler(
         p,
@@ -98,11 +114,14 @@ bool parsexml(const std::string& xml, XmlEvents& events, std::string* error) {
         auto* ev = static_cast<XmlEvents*>(data);
         if (ev->text) ev->text(s, len);
     });
-    bool ok = XML_Parse(p, xml.data(), static_cast<int>(xml.size()), 1) != XML_STATUS_ERROR;
-    if (!ok && error != nullptr)
+    PartRead result = zip.feed(name, [p](const char* bytes, std::size_t n) {
+        return XML_Parse(p, bytes, static_cast<int>(n), 0) != XML_STATUS_ERROR;
+    });
+    if (result == PartRead::whole && XML_Parse(p, nullptr, 0, 1) == XML_STATUS_ERROR) result = PartRead::stopped;
+    if (result == PartRead::stopped && error != nullptr)
         *error = std::string("a part of it is damaged (") + XML_ErrorString(XML_GetErrorCode(p)) + ")";
     XML_ParserFree(p);
-    return ok;
+    return result;
 }
 
 // "_xHHHH_" escapes of characters XML cannot hold.
@@ -170,8 +189,6 @@ public:
     XlsxReader(Archive& zip, Workbook& book, std::string* error) : zip_(zip), book_(book), error_(error) {}
 
     bool read() {
-        std::string xml;
-        if (!zip_.part("xl/workbook.xml", xml)) return fail("it has no workbook part");
         std::vector<SheetEntry> entries;
         XmlEvents wb;
         wb.start = [&](const std::string& n, const Attributes& a) {
@@ -181,18 +198,20 @@ public:
                 book_.date1904 = d == "1" || d == "true";
             }
         };
-        if (!parsexml(xml, wb, error_)) return false;
+        const PartRead workbook = parsepart(zip_, "xl/workbook.xml", wb, error_);
+        if (workbook == PartRead::stopped) return false;
+        if (workbook != PartRead::whole) return fail("it has no workbook part");
         std::map<std::string, std::pair<std::string, std::string>> rels;  // id -> type, target
-        if (zip_.part("xl/_rels/workbook.xml.rels", xml)) {
-            XmlEvents re;
-            re.start = [&](const std::string& n, const Attributes& a) {
-                if (n == "Relationship") rels[value(a, "Id")] = {value(a, "Type"), value(a, "Target")};
-            };
-            if (!parsexml(xml, re, error_)) return false;
-            for (auto& [id, rel] : rels) {
-                if (endswith(rel.first, "/sharedStrings")) sharedpart_ = resolve("xl/", rel.second);
-                if (endswith(rel.first, "/styles")) stylespart_ = resolve("xl/", rel.second);
-            }
+        XmlEvents re;
+        re.start = [&](const std::string& n, const Attributes& a) {
+            if (n == "Relationship") rels[value(a, "Id")] = {value(a, "Type"), value(a, "Target")};
+        };
+        const PartRead relations = parsepart(zip_, "xl/_rels/workbook.xml.rels", re, error_);
+        if (relations == PartRead::stopped) return false;
+        if (relations != PartRead::whole) rels.clear();  // as if there were none
+        for (auto& [id, rel] : rels) {
+            if (endswith(rel.first, "/sharedStrings")) sharedpart_ = resolve("xl/", rel.second);
+            if (endswith(rel.first, "/styles")) stylespart_ = resolve("xl/", rel.second);
         }
         if (!readshared() || !readstyles()) return false;
         std::vector<std::vector<std::pair<int, int>>> unstored;  // per sheet of the book
@@ -233,8 +252,7 @@ private:
     }
 
     bool readshared() {
-        std::string xml;
-        if (sharedpart_.empty() || !zip_.part(sharedpart_, xml)) return true;
+        if (sharedpart_.empty()) return true;
         std::string current;
         int phonetic = 0;
         bool intext = false;
@@ -247,17 +265,18 @@ private:
         ev.end = [&](const std::string& n) {
             if (n == "t") intext = false;
             if (n == "rPh") --phonetic;
-            if (n == "si") shared_.push_back(unescape(current));
+            if (n == "si") shared_.emplace_back(unescape(current));
         };
         ev.text = [&](const char* s, int len) {
             if (intext) current.append(s, static_cast<std::size_t>(len));
         };
-        return parsexml(xml, ev, error_);
+        const PartRead read = parsepart(zip_, sharedpart_, ev, error_);
+        if (read != PartRead::whole) shared_.clear();  // a part that cannot be read is as none
+        return read != PartRead::stopped;
     }
 
     bool readstyles() {
-        std::string xml;
-        if (stylespart_.empty() || !zip_.part(stylespart_, xml)) return true;
+        if (stylespart_.empty()) return true;
         std::map<int, std::string> custom;
         bool inxfs = false;
         XmlEvents ev;
@@ -267,18 +286,19 @@ private:
             if (n == "xf" && inxfs) {
                 int id = std::atoi(value(a, "numFmtId").c_str());
                 auto it = custom.find(id);
-                xfformats_.push_back(it != custom.end() ? it->second : builtinformat(id));
+                const std::string format = it != custom.end() ? it->second : builtinformat(id);
+                xfformats_.emplace_back(format == "General" ? std::string() : format);
             }
         };
         ev.end = [&](const std::string& n) {
             if (n == "cellXfs") inxfs = false;
         };
-        return parsexml(xml, ev, error_);
+        const PartRead read = parsepart(zip_, stylespart_, ev, error_);
+        if (read != PartRead::whole) xfformats_.clear();
+        return read != PartRead::stopped;
     }
 
     bool readsheet(const std::string& part, Sheet& sheet) {
-        std::string xml;
-        if (!zip_.part(part, xml)) return fail("its sheet " + sheet.name + " is damaged");
         unstored_.clear();
         int row = -1, col = -1, nextrow = 0, nextcol = 0;
         std::string type, style, v, f, inl;
@@ -322,7 +342,9 @@ private:
         ev.text = [&](const char* s, int len) {
             if (sink != nullptr) sink->append(s, static_cast<std::size_t>(len));
         };
-        if (!parsexml(xml, ev, error_)) return false;
+        const PartRead read = parsepart(zip_, part, ev, error_);
+        if (read == PartRead::stopped) return false;
+        if (read != PartRead::whole) return fail("its sheet " + sheet.name + " is damaged");
         if (bad) return fail("its sheet " + sheet.name + " holds a cell outside a worksheet");
         return true;
     }
@@ -333,12 +355,10 @@ private:
         int xf = style.empty() ? 0 : std::atoi(style.c_str());
         if (xf >= 0 && xf < static_cast<int>(xfformats_.size()))
             c.numberformat = xfformats_[static_cast<std::size_t>(xf)];
-        if (c.numberformat == "General") c.numberformat.clear();
         bool textvalue = true;
         if (type == "s") {
             long k = std::atol(v.c_str());
-            c.text =
-                k >= 0 && k < static_cast<long>(shared_.size()) ? shared_[static_cast<std::size_t>(k)] : std::string();
+            if (k >= 0 && k < static_cast<long>(shared_.size())) c.text = shared_[static_cast<std::size_t>(k)];
         } else if (type == "inlineStr") {
             c.text = unescape(inl);
         } else if (type == "str" || type == "e" || type == "d") {
@@ -377,8 +397,9 @@ private:
     std::string* error_;
     std::vector<std::pair<int, int>> unstored_;  // formula cells of the sheet without a value
     std::string sharedpart_, stylespart_;
-    std::vector<std::string> shared_;
-    std::vector<std::string> xfformats_;
+    // Held once: the cells that show them share their bytes.
+    std::vector<CellText> shared_;
+    std::vector<CellText> xfformats_;
 };
 
 }  // namespace

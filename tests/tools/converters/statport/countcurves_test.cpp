@@ -70,7 +70,7 @@ Curves fromworkbook(const std::string& path) {
         for (int col = 0; col < sheet.usedcolumns(); ++col) {
             const kelvor::workbook::Cell* cell = sheet.cell(r, col);
             if (r == 0)
-                c.names.push_back(cell != nullptr ? cell->text : "");
+                c.names.push_back(cell != nullptr ? cell->text.str() : std::string());
             else
                 row.push_back(cell != nullptr ? cell->number : 0);
         }
