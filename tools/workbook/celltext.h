@@ -43,10 +43,16 @@ public:
     std::size_t rfind(std::string_view part, std::size_t from = std::string::npos) const {
         return str().rfind(part, from);
     }
+    bool starts_with(std::string_view part) const { return str().starts_with(part); }
+    bool ends_with(std::string_view part) const { return str().ends_with(part); }
+    std::string::const_iterator begin() const { return str().begin(); }
+    std::string::const_iterator end() const { return str().end(); }
     void clear() noexcept { release(); }
 
     friend bool operator==(const CellText& a, const CellText& b) { return a.str() == b.str(); }
     friend bool operator==(const CellText& a, std::string_view b) { return std::string_view(a.str()) == b; }
+    friend std::string operator+(const CellText& a, std::string_view b) { return a.str() + std::string(b); }
+    friend std::string operator+(std::string_view a, const CellText& b) { return std::string(a) + b.str(); }
     friend std::ostream& operator<<(std::ostream& out, const CellText& text);
 
 private:

@@ -23,6 +23,8 @@ TEST(CellTexts, ReadAsTheTextGivenAndAnEmptyOneHoldsNothing) {
         EXPECT_EQ(text, t);
         EXPECT_EQ(text.empty(), t.empty());
         EXPECT_EQ(text.size(), t.size());
+        EXPECT_EQ("=" + text + std::string("!"), "=" + t + "!");
+        EXPECT_EQ(std::string(text.begin(), text.end()), t);
         std::ostringstream shown;
         shown << text;
         EXPECT_EQ(shown.str(), t);
