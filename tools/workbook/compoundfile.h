@@ -1,8 +1,9 @@
 #pragma once
 // Streams of a compound file (the container of .xls workbooks), read from
 // the whole file in memory. Every sector number, chain and size is checked
-// against the file before it is used, so a damaged file gives an error text,
-// never a read outside the file or an endless chain.
+// against the file before it is used, and every chain is followed at most
+// once per sector, so a damaged file gives an error text, never a read
+// outside the file, an endless chain or memory beyond a few times its size.
 #include <string>
 
 namespace kelvor::workbook {
