@@ -346,8 +346,7 @@ ScoreFileForm::ScoreFileForm(DialogContext context, QWidget* parent)
     connect(green(addbutton("Output to Webpage")), &QPushButton::clicked, this, [this] { run(scorewebrequest); });
     connect(green(addbutton("Output to SPSS")), &QPushButton::clicked, this, [this] { run(scorespssrequest); });
     connect(green(addbutton("Output to Excel")), &QPushButton::clicked, this, [this] { run(scoreexcelrequest); });
-    connect(green(addbutton("   Output to    R Statistics")), &QPushButton::clicked, this,
-            [this] { run(scorerrequest); });
+    connect(green(addbutton("Output to R Statistics")), &QPushButton::clicked, this, [this] { run(scorerrequest); });
     QPushButton* fieldsel = addbutton("Select fields to output");
     colourbutton(fieldsel, selectcolour);
     connect(fieldsel, &QPushButton::clicked, this, [this] { showselection(selection, this, context_); });
@@ -393,7 +392,7 @@ ResidualFileForm::ResidualFileForm(DialogContext context, QWidget* parent)
             [this] { finish(residualspssrequest(context_, choices())); });
     connect(green(addbutton("Output to Excel")), &QPushButton::clicked, this,
             [this] { finish(residualexcelrequest(context_)); });
-    connect(green(addbutton("   Output to    R Statistics")), &QPushButton::clicked, this,
+    connect(green(addbutton("Output to R Statistics")), &QPushButton::clicked, this,
             [this] { finish(residualrrequest(context_, choices())); });
     QPushButton* fieldsel = addbutton("Select fields to output");
     colourbutton(fieldsel, selectcolour);
@@ -420,7 +419,7 @@ GraphForm::GraphForm(DialogContext context, QWidget* parent)
             [this] { finish(graphspssrequest(context_, layout.choices())); });
     connect(green(addbutton("Output to Excel")), &QPushButton::clicked, this,
             [this] { finish(graphexcelrequest(context_)); });
-    connect(green(addbutton("   Output to    R Statistics")), &QPushButton::clicked, this,
+    connect(green(addbutton("Output to R Statistics")), &QPushButton::clicked, this,
             [this] { finish(graphrrequest(context_, layout.choices())); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,25 @@ QLineEdit* addtextrow(QWidget* owner, QVBoxLayout* into, const QString& caption,
         row->addWidget(*help);
     }
     into->addLayout(row);
+    return box;
+}
+
+QGridLayout* addtextcolumn(QVBoxLayout* into) {
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(0, 1);
+    into->addLayout(grid);
+    return grid;
+}
+
+QLineEdit* addtextrow(QWidget* owner, QGridLayout* into, const QString& caption, const std::string& text,
+                      QWidget* after) {
+    const int row = into->rowCount() - (into->count() == 0 ? 1 : 0);
+    auto* label = new QLabel(caption, owner);
+    label->setWordWrap(true);
+    auto* box = new QLineEdit(QString::fromStdString(text), owner);
+    into->addWidget(label, row, 0);
+    into->addWidget(box, row, 1);
+    if (after != nullptr) into->addWidget(after, row, 2);
     return box;
 }
 

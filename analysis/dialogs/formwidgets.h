@@ -8,6 +8,7 @@
 #include "analysis/dialogs/tablechoices.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -46,5 +47,11 @@ LayoutControls addlayoutcontrols(QWidget* owner, QVBoxLayout* into, const Layout
 // A label and a text box on one row, with an optional help button after them.
 QLineEdit* addtextrow(QWidget* owner, QVBoxLayout* into, const QString& caption, const std::string& text,
                       QPushButton** help = nullptr, const QString& helpcaption = QString());
+
+// Rows of a caption, a text box and what follows it (a help button, a
+// note), their boxes lined up in one column.
+QGridLayout* addtextcolumn(QVBoxLayout* into);
+QLineEdit* addtextrow(QWidget* owner, QGridLayout* into, const QString& caption, const std::string& text,
+                      QWidget* after = nullptr);
 
 }  // namespace kelvor

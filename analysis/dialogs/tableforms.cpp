@@ -32,12 +32,17 @@ UnexpectedTableForm::UnexpectedTableForm(DialogContext context, QWidget* parent)
     : RequestForm(std::move(context), "Table 4 Request", "Table 4: Unexpected Observations", 311, parent) {
     button("Help")->setText("Help: Table 4");
     const UnexpectedTableChoices c = loadunexpectedchoices(context_.settings);
-    QPushButton *unhelp = nullptr, *ushelp = nullptr, *umhelp = nullptr;
-    unexpected = addtextrow(this, body(), "Unexpected standardized residuals to report=", c.unexpected, &unhelp,
-                            "Help: Unexpected=");
-    usort = addtextrow(this, body(), "Usort: sort order for unexpected residuals =", c.usort, &ushelp, "Help: Usort=");
-    limit = addtextrow(this, body(), "T4maximum: maximum number of residuals to report =", c.limit, &umhelp,
-                       "Help: T4max=");
+    auto* unhelp = new QPushButton("Help: Unexpected=", this);
+    auto* ushelp = new QPushButton("Help: Usort=", this);
+    auto* umhelp = new QPushButton("Help: T4max=", this);
+    for (QPushButton* b : {unhelp, ushelp, umhelp}) {
+        b->setAutoDefault(false);
+        colourbutton(b, helpcolour);
+    }
+    QGridLayout* rows = addtextcolumn(body());
+    unexpected = addtextrow(this, rows, "Unexpected standardized residuals to report=", c.unexpected, unhelp);
+    usort = addtextrow(this, rows, "Usort: sort order for unexpected residuals =", c.usort, ushelp);
+    limit = addtextrow(this, rows, "T4maximum: maximum number of residuals to report =", c.limit, umhelp);
     helpbutton(unhelp, context_, 182);
     helpbutton(ushelp, context_, 183);
     helpbutton(umhelp, context_, 296);
@@ -231,26 +236,21 @@ void BiasForm::addDirectionAndLimits(const BiasChoices& c) {
     body()->addLayout(direction);
     (c.ability ? ability : difficulty)->setChecked(true);
 
-    const auto limitrow = [this](const QString& caption, const std::string& value, const QString& note) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(caption, this));
-        auto* box = new QLineEdit(QString::fromStdString(value), this);
-        row->addWidget(box);
-        row->addWidget(new QLabel(note, this));
-        body()->addLayout(row);
-        return box;
-    };
-    zsize = limitrow("Bias reportable size =", c.zsize, "0 = all");
-    zsig = limitrow("Bias reportable significance =", c.zsig, "0 = all, 1.96=5%");
-    iterations = limitrow(" Iterations stop at =", c.iterations, "0 = no limit");
+    // The limits' boxes and the element's lined up in one column.
+    QGridLayout* rows = addtextcolumn(body());
+    zsize = addtextrow(this, rows, "Bias reportable size =", c.zsize, new QLabel("0 = all", this));
+    zsig = addtextrow(this, rows, "Bias reportable significance =", c.zsig, new QLabel("0 = all, 1.96=5%", this));
+    iterations = addtextrow(this, rows, " Iterations stop at =", c.iterations, new QLabel("0 = no limit", this));
     auto* only = new QHBoxLayout;
     only->addWidget(new QLabel("Only report for facet:", this));
     facetnumber = new QLabel(QString::number(reportfacet_), this);
     only->addWidget(facetnumber);
     only->addWidget(new QLabel("element number:", this));
+    only->addStretch();
+    const int last = rows->rowCount();
+    rows->addLayout(only, last, 0);
     element = new QLineEdit(this);
-    only->addWidget(element);
-    body()->addLayout(only);
+    rows->addWidget(element, last, 1);
 }
 
 BiasChoices BiasForm::choices() const {

@@ -1,17 +1,21 @@
 #include "common/widgets/dialogkeys.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "common/widgets/focusframe.h"
 
 namespace kelvor::widgets {
 
@@ -72,9 +76,15 @@ bool presscancel(QWidget* window, const QPointer<QAbstractButton>& cancel) {
 
 void collect(const QLayout* layout, std::vector<QWidget*>& into);
 
+// A radio button stays in the chain when Tab passes it by: it takes the stop
+// once it is checked.
+bool inchain(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) != 0 || qobject_cast<const QRadioButton*>(w) != nullptr;
+}
+
 void collectwidget(QWidget* w, std::vector<QWidget*>& into) {
     if (w->isWindow()) return;
-    if ((w->focusPolicy() & Qt::TabFocus) != 0) into.push_back(w);
+    if (inchain(w)) into.push_back(w);
     // A group box or a panel holds its controls in a layout of its own.
     if (w->layout() != nullptr) collect(w->layout(), into);
 }
@@ -89,6 +99,38 @@ void collect(const QLayout* layout, std::vector<QWidget*>& into) {
     }
 }
 
+// The radio buttons of which one is checked with `b`: its exclusive button
+// group, else the radio buttons outside a group that share its parent.
+std::vector<QAbstractButton*> radioset(QAbstractButton* b) {
+    if (const QButtonGroup* group = b->group()) {
+        if (!group->exclusive()) return {};
+        const QList<QAbstractButton*> buttons = group->buttons();
+        return {buttons.begin(), buttons.end()};
+    }
+    if (qobject_cast<QRadioButton*>(b) == nullptr || !b->autoExclusive() || b->parentWidget() == nullptr) return {};
+    std::vector<QAbstractButton*> set;
+    for (QRadioButton* r : b->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (r->group() == nullptr && r->autoExclusive()) set.push_back(r);
+    return set;
+}
+
+// Tab reaches a radio group at its checked button (the arrow keys move
+// within it); with none checked, at each as before.
+void tabtochecked(const std::vector<QAbstractButton*>& set) {
+    const bool anychecked =
+        std::any_of(set.begin(), set.end(), [](const QAbstractButton* b) { return b->isChecked(); });
+    for (QAbstractButton* b : set) b->setFocusPolicy(!anychecked || b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void radiostops(const QWidget* window) {
+    for (QRadioButton* r : window->findChildren<QRadioButton*>()) {
+        tabtochecked(radioset(r));
+        if (r->property("kelvorRadioStop").toBool()) continue;
+        r->setProperty("kelvorRadioStop", true);
+        QObject::connect(r, &QAbstractButton::toggled, r, [r] { tabtochecked(radioset(r)); });
+    }
+}
+
 }  // namespace
 
 void taborderfromlayout(QWidget* window, QAbstractButton* accept) {
@@ -96,11 +138,13 @@ void taborderfromlayout(QWidget* window, QAbstractButton* accept) {
     std::vector<QWidget*> chain;
     collect(window->layout(), chain);
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    radiostops(window);
     // The first input above or before the default button, else the button.
     QWidget* first = nullptr;
     for (QWidget* w : chain) {
         if (w == accept) break;
-        if (qobject_cast<QPushButton*>(w) == nullptr && w->isEnabled() && !w->isHidden()) {
+        if (qobject_cast<QPushButton*>(w) == nullptr && (w->focusPolicy() & Qt::TabFocus) != 0 && w->isEnabled() &&
+            !w->isHidden()) {
             first = w;
             break;
         }
@@ -108,12 +152,6 @@ void taborderfromlayout(QWidget* window, QAbstractButton* accept) {
     if (first == nullptr) first = accept;
     if (first == nullptr && !chain.empty()) first = chain.front();
     if (first != nullptr) first->setFocus(Qt::OtherFocusReason);
-}
-
-void markfocus(QWidget* window) {
-    const QString mark = QStringLiteral(
-        "QPushButton:focus, QToolButton:focus { border: 2px solid #0000c0; border-radius: 3px; padding: 2px; }");
-    if (!window->styleSheet().contains(mark)) window->setStyleSheet(window->styleSheet() + mark);
 }
 
 void setdialogkeys(QWidget* window, QAbstractButton* accept, QAbstractButton* cancel) {

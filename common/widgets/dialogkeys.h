@@ -15,8 +15,9 @@ namespace kelvor::widgets {
 // closes the window as its close box does when there is none to press. A hidden or
 // disabled button is never pressed. Tab then follows the layout (top to
 // bottom, left to right, into group boxes), and the first focus goes to the
-// first input laid out before `accept`, else to `accept`. Focused buttons
-// are marked.
+// first input laid out before `accept`, else to `accept`. In a group of
+// radio buttons Tab stops on the checked one only. The focus is marked
+// (`markfocus`).
 void setdialogkeys(QWidget* window, QAbstractButton* accept, QAbstractButton* cancel = nullptr);
 
 // The same for a window that draws its own buttons: Enter calls `enter`,
@@ -29,9 +30,5 @@ void centreover(QWidget* window, const QWidget* owner);
 
 // Only the Tab order and its first stop, from the layout, as above.
 void taborderfromlayout(QWidget* window, QAbstractButton* accept = nullptr);
-
-// A visible mark on the focused push and tool buttons of `window`, coloured
-// or not (a style sheet's background would otherwise hide the style's own).
-void markfocus(QWidget* window);
 
 }  // namespace kelvor::widgets

@@ -14,6 +14,7 @@
 #include "common/platform/process.h"
 #include "common/platform/stopsignals.h"
 #include "common/platform/unattended.h"
+#include "common/widgets/focusframe.h"
 #include "tools/sheetlink/commandline.h"
 #include "tools/sheetlink/sheetlinkstate.h"
 
@@ -30,6 +31,7 @@ public:
         }
         if (!app_) {
             app_ = std::make_unique<QApplication>(argc_, argv_);
+            kelvor::widgets::markfocusinallwindows();
             std::setlocale(LC_NUMERIC, "C");  // numbers keep the point whatever the locale
         }
         QString shown = QString::fromUtf8(text.c_str());

@@ -12,6 +12,7 @@
 #include "analysis/run/rundriver.h"
 #include "analysis/state/analysis.h"
 #include "common/platform/stopsignals.h"
+#include "common/widgets/focusframe.h"
 
 namespace kelvor {
 
@@ -153,6 +154,7 @@ int runwindow(const std::vector<std::string>& args, WindowServices& services,
 int runwindowed(int& argc, char** argv, const std::vector<std::string>& args) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    widgets::markfocusinallwindows();
     WindowServices services;
     return runwindow(args, services, {});
 }

@@ -26,6 +26,17 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 // A path or other user text as a menu caption: "&" is not a mnemonic there.
 QString literal(const std::string& s) { return q(s).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
+// A caption as shown: each "&" that marks an Alt+letter key dropped, "&&"
+// one "&".
+QString plaincaption(const QString& caption) {
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+        plain += caption[i];
+    }
+    return plain;
+}
+
 // The desktops' calculators that Help > Calculator looks for, in this order.
 constexpr const char* kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "xcalc"};
 
@@ -104,14 +115,14 @@ const MenuEntry kEstimationMenu[] = {
     {"Newton-Raphson = 0", "F7", Command::newton},
 };
 const MenuEntry kTablesMenu[] = {
-    {"Table 4: Unexpected Observations", nullptr, Command::request, Request::unexpectedtable},
-    {"Table 5: Measurable Data Summary", nullptr, Command::request, Request::datasummarytable},
-    {"Table 6: Vertical Rulers", nullptr, Command::request, Request::rulerstable},
-    {"Table 7: Measures", nullptr, Command::request, Request::measurestable},
-    {"Table 8: Rating (or partial credit) scale Structures", nullptr, Command::request, Request::scalestructurestable},
-    {"Tables 12-13-14: Bias/Interaction Reports and Plots", nullptr, Command::request, Request::biastables},
+    {"Table &4: Unexpected Observations", nullptr, Command::request, Request::unexpectedtable},
+    {"Table &5: Measurable Data Summary", nullptr, Command::request, Request::datasummarytable},
+    {"Table &6: Vertical Rulers", nullptr, Command::request, Request::rulerstable},
+    {"Table &7: Measures", nullptr, Command::request, Request::measurestable},
+    {"Table &8: Rating (or partial credit) scale Structures", nullptr, Command::request, Request::scalestructurestable},
+    {"Tables &12-13-14: Bias/Interaction Reports and Plots", nullptr, Command::request, Request::biastables},
     {nullptr, nullptr, Command::separator},
-    {"Modify specifications", nullptr, Command::request, Request::modifyspecifications},
+    {"&Modify specifications", nullptr, Command::request, Request::modifyspecifications},
 };
 const MenuEntry kOutputFilesMenu[] = {
     {"&Specification settings", nullptr, Command::request, Request::specificationsettings},
@@ -344,12 +355,16 @@ void MainWindow::rebuildEditMenu() {
 }
 
 QAction* MainWindow::findAction(const QString& text) const {
+    // A caption is found with or without its Alt+letter marks.
+    const auto named = [&text](const QAction* act) {
+        return act->text() == text || act->data().toString() == text || plaincaption(act->text()) == text;
+    };
     for (QAction* act : findChildren<QAction*>()) {
-        if (act->text() == text || act->data().toString() == text) return act;
+        if (named(act)) return act;
     }
     for (QMenu* menu : findChildren<QMenu*>()) {
         for (QAction* act : menu->actions())
-            if (act->text() == text || act->data().toString() == text) return act;
+            if (named(act)) return act;
     }
     return nullptr;
 }

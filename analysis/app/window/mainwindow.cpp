@@ -35,6 +35,7 @@
 #include "common/platform/settingsfolder.h"
 #include "common/textutil.h"
 #include "common/widgets/dialogkeys.h"
+#include "common/widgets/focusframe.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,8 @@ MainWindow::MainWindow(WindowServices& services, const std::string& programpath,
     report_->setFont(fixed);
     // Tables stay tables at any font size: long lines scroll sideways.
     report_->setLineWrapMode(QTextEdit::NoWrap);
+    // Tab goes on to the run's buttons, as in every window of the suite.
+    report_->setTabChangesFocus(true);
     setCentralWidget(report_);
 
     auto makebutton = [this](const QString& text, const QString& tip) {
@@ -82,7 +85,7 @@ MainWindow::MainWindow(WindowServices& services, const std::string& programpath,
     row->setSpacing(2);
     for (QToolButton* b : {pause_, play_, ff_, finish_}) row->addWidget(b);
     menuBar()->setCornerWidget(controls, Qt::TopRightCorner);
-    widgets::markfocus(controls);
+    widgets::markfocus(this);
     recent_ = loadrecent();
     for (const std::string& entry : recent_) addeditcaption(editOld_, entry, "", false);
     addeditcaption(editOld_, "", "new file", false);  // the text editor alone
@@ -94,6 +97,7 @@ MainWindow::MainWindow(WindowServices& services, const std::string& programpath,
     timer_.start();
     resize(900, 620);
     fitscreen(this);
+    centreonscreen(this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -8,6 +8,7 @@
 
 #include "analysis/app/menulogic.h"
 #include "common/platform/process.h"
+#include "common/widgets/filedialog.h"
 
 namespace kelvor {
 
@@ -42,9 +43,9 @@ bool WindowServices::openDocument(const std::string& pathOrUrl) {
 std::string WindowServices::openFileName(QWidget* parent, const std::string& title, const std::string& filter,
                                          const std::string& folder, const std::string& file) {
     const QString start = QString::fromStdString(file.empty() ? folder : folder + "/" + file);
-    return QFileDialog::getOpenFileName(parent, QString::fromStdString(title), start,
-                                        QString::fromStdString(dialogfilterlist(filter)))
-        .toStdString();
+    QFileDialog dialog(parent, QString::fromStdString(title), start, QString::fromStdString(dialogfilterlist(filter)));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return widgets::choosefile(dialog).toStdString();
 }
 
 std::string WindowServices::saveFileName(QWidget* parent, const std::string& title, const std::string& filter,
@@ -55,8 +56,7 @@ std::string WindowServices::saveFileName(QWidget* parent, const std::string& tit
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QString::fromStdString(dialogdefaultsuffix(filter)));
     if (!file.empty()) dialog.selectFile(QString::fromStdString(file));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst().toStdString();
+    return widgets::choosefile(dialog).toStdString();
 }
 
 bool WindowServices::chooseFont(QWidget* parent, QFont& font) {

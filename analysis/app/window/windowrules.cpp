@@ -79,4 +79,14 @@ void fitscreen(QWidget* window) {
     if (x != placed.left() || y != placed.top()) window->move(x, y);
 }
 
+void centreonscreen(QWidget* window) {
+    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr || window->isVisible()) return;
+    const QRect area = screen->availableGeometry();
+    // The frame is not known before the window is shown: as in fitscreen.
+    QRect placed(QPoint(0, 0), window->size() + QSize(16, 40));
+    placed.moveCenter(area.center());
+    window->move(std::max(placed.left(), area.left()), std::max(placed.top(), area.top()));
+}
+
 }  // namespace kelvor

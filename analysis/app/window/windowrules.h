@@ -15,4 +15,9 @@ void installwindowrules(MainWindow& main);
 // it fully onto it.
 void fitscreen(QWidget* window);
 
+// Places a window not yet shown with its frame centred in its screen's free
+// area, wherever the program that started this one stands: the window
+// manager would put it clear of that program's window, in a corner.
+void centreonscreen(QWidget* window);
+
 }  // namespace kelvor

@@ -33,6 +33,7 @@
 #include "analysis/state/analysis.h"
 #include "common/platform/process.h"
 #include "common/platform/settingsfolder.h"
+#include "common/widgets/focusframe.h"
 #include "tests/analysis/app/offscreenapp.h"
 #include "tests/support/scratch.h"
 
@@ -163,12 +164,13 @@ TEST_F(WindowTest, EditEstimationAndHelpCaptions) {
 }
 
 TEST_F(WindowTest, OutputMenusDisabledUntilTheRunEnds) {
+    // Each table's item is reached with Alt and its number, as the menu's own.
     const std::vector<std::string> tables = captions("Output &Tables && Plots");
     EXPECT_EQ(tables,
               (std::vector<std::string>{
-                  "Table 4: Unexpected Observations", "Table 5: Measurable Data Summary", "Table 6: Vertical Rulers",
-                  "Table 7: Measures", "Table 8: Rating (or partial credit) scale Structures",
-                  "Tables 12-13-14: Bias/Interaction Reports and Plots", "Modify specifications"}));
+                  "Table &4: Unexpected Observations", "Table &5: Measurable Data Summary", "Table &6: Vertical Rulers",
+                  "Table &7: Measures", "Table &8: Rating (or partial credit) scale Structures",
+                  "Tables &12-13-14: Bias/Interaction Reports and Plots", "&Modify specifications"}));
     EXPECT_EQ(captions("&Output Files"),
               (std::vector<std::string>{"&Specification settings", "Anchor output file", "Graph output file",
                                         "Residuals/Responses file", "Score and Measure files", "Simulated data file",
@@ -679,6 +681,16 @@ TEST_F(WindowTest, NewtonRaphsonIsTickedExactlyWhenItsValueIsNotZero) {
     EXPECT_FALSE(item->isChecked());
 }
 
+// The main window opens centred in the screen's free area, as the graph
+// windows do, wherever the program that started it stands.
+TEST_F(WindowTest, OpensCentredOnTheScreen) {
+    const QRect area = window->screen()->availableGeometry();
+    // Its frame as guessed before the window manager adds it.
+    const QRect framed(window->pos(), window->size() + QSize(16, 40));
+    EXPECT_LE((framed.center() - area.center()).manhattanLength(), 2)
+        << framed.center().x() << "," << framed.center().y();
+}
+
 TEST_F(WindowTest, RunButtonsShowTheirFocus) {
     window->show();
     window->activateWindow();
@@ -690,6 +702,14 @@ TEST_F(WindowTest, RunButtonsShowTheirFocus) {
     window->report()->setFocus();
     EXPECT_NE(window->pauseButton()->grab().toImage(), pausefocused);
     EXPECT_NE(window->fastForwardButton()->grab().toImage(), ffocused);
+    // Tab leaves the report for the buttons, and the frame goes with it.
+    for (QWidget* next : std::initializer_list<QWidget*>{window->pauseButton(), window->fastForwardButton()}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+        ASSERT_NE(widgets::focusframe(window.get()), nullptr);
+        EXPECT_EQ(widgets::focusframe(window.get())->parentWidget(), next);
+    }
+    EXPECT_TRUE(window->report()->toPlainText().indexOf('\t') < 0);
 }
 
 TEST_F(WindowTest, CalculatorSaysWhenNoneIsFound) {

@@ -54,7 +54,7 @@ TEST_F(FormsTest, MenuOpensEachFormWithItsCaptionAndButtons) {
     const std::vector<const char*> frame = {"Permanent Output File", "Temporary Output File", "Output to Screen",
                                             "Cancel / End", "Modify Specifications"};
     const std::vector<const char*> more = {"Output to Webpage", "Output to SPSS", "Output to Excel",
-                                           "   Output to    R Statistics"};
+                                           "Output to R Statistics"};
     const MenuCase cases[] = {
         {RequestCommand::unexpectedtable,
          "Table 4",
@@ -165,6 +165,39 @@ TEST_F(FormsTest, TableFormDefaults) {
     EXPECT_EQ(checkedof(bias.lower), (std::vector<bool>{false, true}));
     EXPECT_EQ(bias.facetnumber->text(), "1");
     EXPECT_EQ(biasoptions(run.a.settings, run.a.arrays, state, bias.choices()).codes, "mN");
+}
+
+// The text boxes of the Table 4 and bias forms stand in one column, one
+// width, whatever their captions and the buttons or notes after them.
+TEST_F(FormsTest, TextBoxesLineUp) {
+    struct Case {
+        const char* form;
+        std::function<RequestForm*(DialogContext&)> make;
+        std::function<std::vector<QLineEdit*>(RequestForm*)> boxes;
+    };
+    const Case cases[] = {
+        {"Table 4", [](DialogContext& c) { return new UnexpectedTableForm(c); },
+         [](RequestForm* f) {
+             auto* t4 = static_cast<UnexpectedTableForm*>(f);
+             return std::vector<QLineEdit*>{t4->unexpected, t4->usort, t4->limit};
+         }},
+        {"bias", [](DialogContext& c) { return new BiasForm(c); },
+         [](RequestForm* f) {
+             auto* bias = static_cast<BiasForm*>(f);
+             return std::vector<QLineEdit*>{bias->zsize, bias->zsig, bias->iterations, bias->element};
+         }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<RequestForm> form(c.make(context));
+        form->show();
+        QApplication::processEvents();
+        const std::vector<QLineEdit*> boxes = c.boxes(form.get());
+        const QRect first(boxes.front()->mapTo(form.get(), QPoint(0, 0)), boxes.front()->size());
+        for (const QLineEdit* box : boxes) {
+            EXPECT_EQ(box->mapTo(form.get(), QPoint(0, 0)).x(), first.left()) << c.form;
+            EXPECT_EQ(box->width(), first.width()) << c.form;
+        }
+    }
 }
 
 TEST_F(FormsTest, FileFormDefaults) {

@@ -137,6 +137,9 @@ TEST_F(FormTest, TableFormStartsAtItsFacetsAndTabsThroughTheControlsBeforeTheBut
     const std::ptrdiff_t direction = std::min(at(chain, form.ascend), at(chain, form.descend));
     const std::ptrdiff_t order =
         std::min({at(chain, form.measure), at(chain, form.number), at(chain, form.label), at(chain, form.fit)});
+    // ... reached at its checked button.
+    for (QRadioButton* b : {form.ascend, form.descend, form.measure, form.number, form.label, form.fit})
+        EXPECT_EQ(at(chain, b) < std::ptrdiff_t(chain.size()), b->isChecked()) << b->text().toStdString();
     EXPECT_EQ(at(chain, form.list), 0);
     EXPECT_LT(0, direction);
     EXPECT_LT(direction, order);

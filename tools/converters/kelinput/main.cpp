@@ -9,6 +9,7 @@
 
 #include "common/platform/process.h"
 #include "common/platform/stopsignals.h"
+#include "common/widgets/focusframe.h"
 #include "tools/converters/kelinput/msgform.h"
 #include "tools/converters/kelinput/startup.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     s.window = [&](kelvor::kelinput::KelinputState& state, const std::string& text, int flags) {
         if (!app) {
             app = std::make_unique<QApplication>(argc, argv);
+            kelvor::widgets::markfocusinallwindows();
             std::setlocale(LC_NUMERIC, "C");
         }
         kelvor::kelinput::showmessagewindow(state, text, flags);

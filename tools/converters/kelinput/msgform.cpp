@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/widgets/dialogkeys.h"
+#include "common/widgets/titlewidth.h"
 #include "tools/converters/kelinput/messages.h"
 
 namespace kelvor::kelinput {
@@ -42,6 +43,8 @@ ConverterMessageDialog::ConverterMessageDialog(KelinputState& s, QWidget* parent
 
 void ConverterMessageDialog::prepare(const std::string& text, int flags) {
     setWindowTitle(QString::fromStdString(convertermessagecaption(s_)));
+    // The title names the package, the file and the help: all of it shows.
+    setMinimumWidth(widgets::titlewidth(*this));
     messagetext->setText(QString::fromStdString(text));
     continuebutton->setVisible((flags & 1) != 0);
     cancelbutton->setVisible((flags & 2) != 0);

@@ -12,6 +12,7 @@
 
 #include "common/platform/stopsignals.h"
 #include "common/platform/unattended.h"
+#include "common/widgets/focusframe.h"
 #include "tools/converters/statport/statport.h"
 
 namespace {
@@ -27,6 +28,7 @@ public:
         }
         if (!app_) {
             app_ = std::make_unique<QApplication>(argc_, argv_);
+            kelvor::widgets::markfocusinallwindows();
             std::setlocale(LC_NUMERIC, "C");
         }
         QString shown = QString::fromUtf8(text.c_str());

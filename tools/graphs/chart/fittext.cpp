@@ -128,6 +128,41 @@ private:
     QSize wanted_, placed_;
 };
 
+// A window resized by hand so that its surface scrolls one way only: the
+// bar that scrolling takes would cut the surface the other way, so the
+// window grows by the bar, where the screen has the room (as its first
+// sizing does).
+class BarRoom : public QObject {
+public:
+    BarRoom(QWidget& window, const QScrollArea& scroll) : QObject(&window), window_(window), scroll_(scroll) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_ || event->type() != QEvent::Resize || !window_.isVisible() ||
+            scroll_.widget() == nullptr || window_.isMaximized() || window_.isFullScreen())
+            return false;
+        const QSize size = window_.size(), least = scroll_.widget()->minimumSize();
+        const int vertical = scroll_.verticalScrollBar()->sizeHint().width();
+        const int horizontal = scroll_.horizontalScrollBar()->sizeHint().height();
+        QSize grown = size;
+        if (size.height() < least.height() && size.width() >= least.width() && size.width() < least.width() + vertical)
+            grown.setWidth(least.width() + vertical);
+        if (size.width() < least.width() && size.height() >= least.height() &&
+            size.height() < least.height() + horizontal)
+            grown.setHeight(least.height() + horizontal);
+        if (const QScreen* screen = window_.screen())
+            grown = grown.boundedTo(screen->availableGeometry().size() - frameallowance(window_)).expandedTo(size);
+        if (grown != size) window_.resize(grown.boundedTo(window_.maximumSize()));
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    const QScrollArea& scroll_;
+};
+
 }  // namespace
 
 void fitonscreen(QWidget& window, const QSize& wanted) {
@@ -147,8 +182,12 @@ QScrollArea* scrolledsurface(QWidget& window, QWidget* surface, const QString& n
     scroll->setObjectName(name);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // A frame round the whole surface would say nothing: Tab goes straight
+    // to the controls on it, and the area shows each one it reaches.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(surface);
     outer->addWidget(scroll);
+    new BarRoom(window, *scroll);
     return scroll;
 }
 

@@ -26,6 +26,8 @@ QSize frameallowance(const QWidget& window);
 void fitonscreen(QWidget& window, const QSize& wanted);
 // Fills `window` with a frameless scroll area named `name` that holds
 // `surface`, sized to the window's inside but never below its own minimum.
+// A window made smaller by hand so that the surface scrolls one way grows
+// the other way by that scroll bar, where the screen has the room.
 QScrollArea* scrolledsurface(QWidget& window, QWidget* surface, const QString& name);
 
 }  // namespace kelvor::graphs

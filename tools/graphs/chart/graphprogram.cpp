@@ -8,6 +8,7 @@
 
 #include "common/platform/process.h"
 #include "common/platform/unattended.h"
+#include "common/widgets/focusframe.h"
 #include "tools/graphs/chart/display.h"
 #include "tools/graphs/chart/windowstop.h"
 
@@ -62,6 +63,7 @@ int rungraphprogram(int argc, char** argv, const GraphProgram& program) {
             return 1;
         }
         if (!app) app = std::make_unique<QApplication>(argc, argv);
+        widgets::markfocusinallwindows();
         return program.show(*app);
     } catch (const std::exception& e) {
         std::cerr << program.nameversion() << ": " << e.what() << "\n";

@@ -7,6 +7,7 @@
 
 #include "common/platform/stopsignals.h"
 #include "common/platform/unattended.h"
+#include "common/widgets/focusframe.h"
 #include "tools/kelform/kelformrun.h"
 #include "tools/kelform/launch.h"
 #include "tools/kelform/window/kelformwindow.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    kelvor::widgets::markfocusinallwindows();
     HelpLauncher help(helpfolderof(own));
     KelformWindow form(&help);
     form.show();

@@ -16,6 +16,7 @@
 #include <iostream>
 
 #include "common/platform/process.h"
+#include "common/widgets/filedialog.h"
 
 namespace kelvor::kelform {
 
@@ -100,9 +101,10 @@ void KelformWindow::errorend() {
 std::string KelformWindow::askfile(const std::string& title, const std::string& folder, bool forwriting) {
     const QString caption = QString::fromStdString(title);
     const QString start = QString::fromStdString(folder);
-    const QString name = forwriting ? QFileDialog::getSaveFileName(this, caption, start)
-                                    : QFileDialog::getOpenFileName(this, caption, start);
-    return name.toStdString();
+    QFileDialog dialog(this, caption, start);
+    dialog.setAcceptMode(forwriting ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(forwriting ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    return widgets::choosefile(dialog).toStdString();
 }
 
 void KelformWindow::additem(const std::string& caption, const LaunchCommand& command) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "common/widgets/titlewidth.h"
 #include "tests/support/scratch.h"
 #include "tools/converters/kelinput/messages.h"
 
@@ -51,6 +52,17 @@ TEST_F(MsgFormTest, CaptionAndText) {
     EXPECT_EQ(form.continuebutton->text().toStdString(), "Continue?");
     EXPECT_EQ(form.cancelbutton->text().toStdString(), "Cancel");
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// The title names the program, the package, the file, the help and the
+// sheet: the window is wide enough for all of it.
+TEST_F(MsgFormTest, TheWholeTitleShows) {
+    s.datafile = dir + "/a-data-file-with-a-rather-long-name-from-the-statistics-package.sav";
+    ConverterMessageDialog form(s);
+    form.prepare("kelinput - Something failed", 1);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_GE(form.width(), kelvor::widgets::titlewidth(form));
 }
 
 TEST_F(MsgFormTest, FlagsChooseTheButtons) {

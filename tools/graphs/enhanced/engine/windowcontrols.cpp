@@ -59,8 +59,16 @@ std::string resetslider(DisplayState& s, int group, double value) {
 }
 
 std::string windowtitle(const std::string& caption) {
-    std::string title = caption;
-    std::replace(title.begin(), title.end(), '\n', ' ');
+    // The caption's lines joined by one blank, whatever blanks end a line.
+    std::string title;
+    for (const char c : caption) {
+        if (c != '\n') {
+            title += c;
+            continue;
+        }
+        while (!title.empty() && title.back() == ' ') title.pop_back();
+        title += ' ';
+    }
     return title;
 }
 

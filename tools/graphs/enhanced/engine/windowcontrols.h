@@ -91,7 +91,7 @@ public:
 // the text.
 std::string resetslider(DisplayState& s, int group, double value);
 
-// The window title for a caption: each line break one blank.
+// The window title for a caption: its lines joined by one blank.
 std::string windowtitle(const std::string& caption);
 
 class HeadlessWindow : public WindowControls {

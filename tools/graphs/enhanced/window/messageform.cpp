@@ -23,7 +23,9 @@ constexpr int kTimerPeriod = 10000;
 }  // namespace
 
 MessageForm::MessageForm(const DisplayState& s, std::function<void()> help, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    // A dialog of the graph window: the window manager keeps it above the
+    // graph, clicked or not, until it closes.
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::WindowMinimizeButtonHint),
       help_(std::move(help)) {
     setObjectName("MsgForm");

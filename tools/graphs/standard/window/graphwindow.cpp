@@ -210,7 +210,8 @@ void GraphWindow::createbutton(const ButtonLayout& b, const QFont& small) {
 void GraphWindow::createslidergroup(const SliderGroupLayout& g, const QFont& small) {
     const GraphVariant& form = *state_.variant;
     auto* slider = new QSlider(Qt::Horizontal, panel_);
-    placed(slider, g.slider, g.sliderplace.left, g.sliderplace.top, g.sliderplace.width, g.sliderplace.height);
+    const Twips place = sliderplace(g);
+    placed(slider, g.slider, place.left, place.top, place.width, place.height);
     slider->setTickPosition(QSlider::TicksBelow);
     // The four minimum and maximum sliders tick every second position.
     const std::string name = g.slider;

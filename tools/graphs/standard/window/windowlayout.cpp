@@ -1,5 +1,6 @@
 #include "tools/graphs/standard/window/windowlayout.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -139,6 +140,18 @@ constexpr std::array<LabelLayout, 2> kLabels{{
 }  // namespace
 
 int twipstopixels(int twips) { return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel))); }
+
+Twips sliderplace(const SliderGroupLayout& group) {
+    Twips place = group.sliderplace;
+    const int top = place.top, bottom = place.top + place.height;
+    for (const SliderGroupLayout& other : kGroups) {
+        const Twips& next = other.sliderplace;
+        const bool samerow = next.top < bottom && top < next.top + next.height;
+        if (&other == &group || !samerow || next.left <= place.left) continue;
+        place.width = std::min(place.width, next.left - kSliderGap - place.left);
+    }
+    return place;
+}
 
 std::span<const ButtonLayout> buttonlayouts() { return kButtons; }
 std::span<const SliderGroupLayout> slidergrouplayouts() { return kGroups; }

@@ -39,6 +39,13 @@ struct LabelLayout {
     Twips place;
 };
 
+// The least room between two sliders side by side, as between most of them.
+inline constexpr int kSliderGap = 105;
+// Where `group`'s slider is drawn: its place, cut short where it would reach
+// within kSliderGap of the next slider of its row (a slider of
+// `slidergrouplayouts()`).
+Twips sliderplace(const SliderGroupLayout& group);
+
 std::span<const ButtonLayout> buttonlayouts();
 std::span<const SliderGroupLayout> slidergrouplayouts();
 std::span<const LabelLayout> labellayouts();

@@ -60,7 +60,7 @@ TEST(ModelGraphs, CategoryProbabilitiesOfOneScale) {
     EXPECT_EQ(lines[1].substr(0, 3), "-6\t");
     EXPECT_EQ(lines[199].substr(0, 2), "6\t");
     EXPECT_EQ(lines[100], "0\t0.2119416\t0\t0.5761169\t0\t0.2119416");
-    EXPECT_EQ(p.w.title, "Probability  Cat. Curves");
+    EXPECT_EQ(p.w.title, "Probability Cat. Curves");
     EXPECT_EQ(p.e.chart.mbstitle, "Agreement");
     EXPECT_EQ(p.e.chart.mbsytitle, "Category Probability");
     EXPECT_EQ(p.e.chart.mbsxtitle, "Measure relative to item difficulty");

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -449,6 +450,10 @@ TEST(WindowDialogs, NoticeOpensOverTheGraphAndAnswersEnterAndEscape) {
         ASSERT_TRUE(m->isVisible());
         // The graph window's own, so it stays in front of it, and centred on it.
         EXPECT_EQ(m->parentWidget(), o.w.get());
+        // A dialog of the graph's window: the window manager keeps it above
+        // the graph while it shows, however often the chart is clicked.
+        EXPECT_EQ(m->windowHandle()->type(), Qt::Dialog);
+        EXPECT_EQ(m->windowHandle()->transientParent(), o.w->windowHandle());
         const QPoint off = m->frameGeometry().center() - o.w->frameGeometry().center();
         EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m));

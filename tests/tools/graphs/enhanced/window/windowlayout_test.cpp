@@ -66,7 +66,7 @@ TEST(GraphWindowLayout, WindowSettingsAndTitleUntilTheFirstGraph) {
     EXPECT_EQ(t.w->windowTitle(), "Chart1.title");
     EXPECT_FALSE(t.w->autoFillBackground());
     t.w->show();
-    EXPECT_EQ(t.w->windowTitle(), "Probability  Cat. Curves");
+    EXPECT_EQ(t.w->windowTitle(), "Probability Cat. Curves");
     EXPECT_EQ(t.s.subactive, 0);
     EXPECT_FALSE(t.s.rendering);
 }

@@ -5,10 +5,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "common/widgets/focusframe.h"
 #include "tests/tools/graphs/standard/window/openwindow.h"
 #include "tools/graphs/standard/engine/buttons.h"
 
@@ -204,4 +206,57 @@ TEST_F(WindowTest, ThePanelScrollsInASmallerWindowAndGrowsWithALargerOne) {
     EXPECT_EQ(w.panel()->size(), QSize(833, 712));
     EXPECT_TRUE(w.scrollarea()->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(w.scrollarea()->verticalScrollBar()->isVisible());
+}
+
+// Sliders side by side on the row under the chart leave the room between
+// them that most of them leave, so none runs under its neighbour.
+TEST_F(WindowTest, SlidersSideBySideNeverOverlap) {
+    GraphWindow& w = open(onescale(), 1);
+    const char* sliders[] = {"SliderY",  "Slideryl", "Slideryh",  "SliderDiv",
+                             "Sliderxl", "Sliderxh", "SliderEmp", "SmoothingSlider"};
+    const int gap = twipstopixels(kSliderGap);
+    for (const char* left : sliders)
+        for (const char* right : sliders) {
+            const QRect a = w.slider(left)->geometry(), b = w.slider(right)->geometry();
+            const bool samerow = a.top() <= b.bottom() && b.top() <= a.bottom();
+            if (left == right || !samerow || b.left() <= a.left()) continue;
+            EXPECT_LE(a.right() + 1 + gap, b.left()) << left << " runs under " << right;
+        }
+    // The minimum x-value slider (2040 twips) stops short of the divisions' (3600).
+    EXPECT_EQ(w.slider("Sliderxl")->geometry(), QRect(136, 616, 97, 33));
+}
+
+// A window made shorter by hand than its panel scrolls up and down only: it
+// grows by the vertical bar, so the right-hand captions stay whole.
+TEST_F(WindowTest, AShorterWindowWidensByItsScrollBar) {
+    GraphWindow& w = open(onescale(), 1);
+    const int bar = w.scrollarea()->verticalScrollBar()->sizeHint().width();
+    w.resize(833, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), QSize(833 + bar, 500));
+    EXPECT_TRUE(w.scrollarea()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(w.scrollarea()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(w.scrollarea()->viewport()->width(), 833);
+    // Narrower than the panel already: left as the user made it.
+    w.resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), QSize(700, 500));
+}
+
+// The first Tab in the window lands on a control the focus frame marks, and
+// so does each Tab after it.
+TEST_F(WindowTest, TabShowsWhereTheFocusIs) {
+    kelvor::test::offscreenapp();
+    kelvor::widgets::markfocusinallwindows();
+    GraphWindow& w = open(onescale(), 1);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (int tab = 1; tab <= 3; ++tab) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : &w, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << tab;
+        const QWidget* frame = kelvor::widgets::focusframe(&w);
+        ASSERT_NE(frame, nullptr) << tab << ": " << QApplication::focusWidget()->objectName().toStdString();
+        EXPECT_EQ(frame->parentWidget(), QApplication::focusWidget()) << tab;
+    }
 }
