@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,26 @@
 #include <QVBoxLayout>
 
 namespace kelvor {
+
+namespace {
+
+// A text box that shows a text longer than itself from its start: when it is
+// opened and whenever the focus comes to it, which selects the whole text
+// (a dialog shown gives its first input the focus that way), the selection
+// is kept with the cursor at its start rather than at its end.
+class FromStartLineEdit : public QLineEdit {
+public:
+    FromStartLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) { setCursorPosition(0); }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        const int length = static_cast<int>(text().size());
+        if (length > 0 && selectedText() == text()) setSelection(length, -length);
+    }
+};
+
+}  // namespace
 
 const char* const outputcolour = "128, 255, 128";
 const char* const speccolour = "0, 255, 255";
@@ -67,7 +88,7 @@ LayoutChoices LayoutControls::choices() const {
 namespace {
 
 QLineEdit* onecharacter(QWidget* owner, const std::string& text) {
-    auto* box = new QLineEdit(QString::fromStdString(text), owner);
+    auto* box = new FromStartLineEdit(QString::fromStdString(text), owner);
     box->setAlignment(Qt::AlignCenter);
     box->setMaximumWidth(40);
     return box;
@@ -114,7 +135,7 @@ QLineEdit* addtextrow(QWidget* owner, QVBoxLayout* into, const QString& caption,
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(caption, owner);
     label->setWordWrap(true);
-    auto* box = new QLineEdit(QString::fromStdString(text), owner);
+    auto* box = new FromStartLineEdit(QString::fromStdString(text), owner);
     row->addWidget(label, 1);
     row->addWidget(box);
     if (help != nullptr) {

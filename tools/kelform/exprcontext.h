@@ -31,6 +31,11 @@ struct Outcome {
     std::string value;
     std::string error;
     int column = 0;
+    // The quoted text's place in the caller's expression: its first column
+    // (0-based) and the column after it; -1 until the evaluation that failed
+    // has placed it. `quoted` is where that text starts in `error`.
+    int from = -1, to = -1;
+    std::size_t quoted = 0;
     bool ok() const { return error.empty(); }
 };
 
@@ -44,7 +49,7 @@ Outcome solvetext(Context& context, std::string text, int offset);
 Outcome command(Context& context, Piece s, int offset, std::string_view t);
 
 inline Outcome failure(const std::string& message, std::string_view text, int column) {
-    return {std::string(), message + std::string(text), column};
+    return {std::string(), message + std::string(text), column, -1, -1, message.size()};
 }
 inline Outcome success(Context& context, std::string value) {
     context.work += value.size();

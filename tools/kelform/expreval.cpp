@@ -1,5 +1,6 @@
 #include "tools/kelform/expreval.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -188,10 +189,45 @@ Outcome simple(Context& context, Piece s, int offset, std::string_view t) {
     return success(context, std::string(text));
 }
 
+// A failure of the text rebuilt around a parenthesised part's value: its
+// column and its quoted text are made to point into the text as written
+// (`written`, at column offset `c`), where the part ran from `q` to `close`.
+void aswritten(Outcome& outcome, std::string_view written, int c, std::size_t q, std::size_t close,
+               std::size_t valuesize) {
+    const int start = c + col(q);
+    const int valueend = start + col(valuesize);
+    const int shift = col(close - q + 1) - col(valuesize);
+    if (outcome.column >= start + 1) outcome.column += shift;
+    // A quoted text that begins or ends inside the value takes the whole part.
+    auto place = [&](int at, int inside) { return at <= start ? at : at >= valueend ? at + shift : inside; };
+    const int from = std::max(place(outcome.from, start), c);
+    const int to = std::min(place(outcome.to, start + col(close - q + 1)), c + col(written.size()));
+    outcome.from = from;
+    outcome.to = std::max(from, to);
+    outcome.error.erase(outcome.quoted);
+    outcome.error += written.substr(static_cast<std::size_t>(from - c), static_cast<std::size_t>(outcome.to - from));
+}
+
+// Places a failure of the text at `offset` itself: it quotes all of that text.
+Outcome placed(Outcome outcome, int offset, std::size_t size) {
+    if (!outcome.ok() && outcome.from < 0) {
+        outcome.from = offset;
+        outcome.to = offset + col(size);
+    }
+    return outcome;
+}
+
+Outcome solvepiece(Context& context, Piece piece, int offset);
+
 }  // namespace
 
+Outcome solve(Context& context, Piece piece, int offset) {
+    return placed(solvepiece(context, piece, offset), offset, piece.text.size());
+}
+
 Outcome solvetext(Context& context, std::string text, int offset) {
-    if (context.work + 2 * text.size() > kMaxWork) return failure("Expression too complex: ", text, offset + 1);
+    if (context.work + 2 * text.size() > kMaxWork)
+        return placed(failure("Expression too complex: ", text, offset + 1), offset, text.size());
     context.work += 2 * text.size();
     std::string shadow = text;
     for (std::size_t open = shadow.find('"'); open != std::string::npos;) {
@@ -199,7 +235,8 @@ Outcome solvetext(Context& context, std::string text, int offset) {
         // A doubled quote inside a character value stands for one quote.
         while (close != std::string::npos && close + 1 < shadow.size() && shadow[close + 1] == '"')
             close = shadow.find('"', close + 2);
-        if (close == std::string::npos) return failure("Unmatched quote: ", text, offset + col(open) + 1);
+        if (close == std::string::npos)
+            return placed(failure("Unmatched quote: ", text, offset + col(open) + 1), offset, text.size());
         for (std::size_t k = open + 1; k < close; ++k) shadow[k] = ' ';
         open = shadow.find('"', close + 1);
     }
@@ -209,7 +246,9 @@ Outcome solvetext(Context& context, std::string text, int offset) {
     return solve(context, {text, shadow}, offset);
 }
 
-Outcome solve(Context& context, Piece piece, int offset) {
+namespace {
+
+Outcome solvepiece(Context& context, Piece piece, int offset) {
     const Nesting nesting(context);
     const std::string_view t = piece.text;
     // Each evaluation scans its text: long texts nested deeply cost their length each time.
@@ -247,9 +286,7 @@ Outcome solve(Context& context, Piece piece, int offset) {
         next += inner.value;
         next += s.text.substr(close + 1);
         Outcome outcome = solvetext(context, std::move(next), c);
-        // Columns after the replaced part point into the text as written.
-        if (!outcome.ok() && outcome.column >= c + col(q) + 1)
-            outcome.column += col(close - q + 1) - col(inner.value.size());
+        if (!outcome.ok()) aswritten(outcome, s.text, c, q, close, inner.value.size());
         return outcome;
     }
 
@@ -271,13 +308,12 @@ Outcome solve(Context& context, Piece piece, int offset) {
     return simple(context, s, c, t);
 }
 
+}  // namespace
 }  // namespace detail
 
-Evaluation evaluateexpression(std::string_view expression, const std::string& variablelist, const std::string& record,
-                              ControlValues& controlvalues) {
-    controlvalues[kRecordDepends] = 0;
-    detail::Context context{variablelist, record, controlvalues};
-    detail::Outcome outcome = detail::solvetext(context, std::string(expression), 0);
+namespace {
+
+Evaluation finished(detail::Outcome outcome, ControlValues& controlvalues) {
     Evaluation evaluation;
     if (outcome.ok()) {
         evaluation.value = std::move(outcome.value);
@@ -287,6 +323,42 @@ Evaluation evaluateexpression(std::string_view expression, const std::string& va
         controlvalues[kRecordDepends] = 0;
     }
     return evaluation;
+}
+
+}  // namespace
+
+Evaluation evaluateexpression(std::string_view expression, const std::string& variablelist, const std::string& record,
+                              ControlValues& controlvalues) {
+    controlvalues[kRecordDepends] = 0;
+    detail::Context context{variablelist, record, controlvalues};
+    return finished(detail::solvetext(context, std::string(expression), 0), controlvalues);
+}
+
+Evaluation evaluatefield(std::string_view command, std::string_view field, const std::string& variablelist,
+                         const std::string& record, ControlValues& controlvalues) {
+    std::string wrapped(command);
+    wrapped += '(';
+    const int first = static_cast<int>(wrapped.size());
+    wrapped += field;
+    wrapped += ')';
+    const int last = first + static_cast<int>(field.size());
+    controlvalues[kRecordDepends] = 0;
+    detail::Context context{variablelist, record, controlvalues};
+    detail::Outcome outcome = detail::solvetext(context, std::move(wrapped), 0);
+    if (outcome.ok()) return finished(std::move(outcome), controlvalues);
+    // A fault placed on the command's own parentheses is one of the field's
+    // (a parenthesis it leaves open or closes too often): the field alone
+    // shows it where the user wrote it.
+    if (outcome.column <= first || outcome.column > last) {
+        Evaluation alone = evaluateexpression(field, variablelist, record, controlvalues);
+        if (!alone.ok()) return alone;
+    }
+    const int from = std::clamp(outcome.from, first, last);
+    const int to = std::clamp(outcome.to, from, last);
+    outcome.error.erase(outcome.quoted);
+    outcome.error += field.substr(static_cast<std::size_t>(from - first), static_cast<std::size_t>(to - from));
+    outcome.column = std::clamp(outcome.column - first, field.empty() ? 0 : 1, static_cast<int>(field.size()));
+    return finished(std::move(outcome), controlvalues);
 }
 
 }  // namespace kelvor::kelform

@@ -24,6 +24,13 @@ struct Evaluation {
 Evaluation evaluateexpression(std::string_view expression, const std::string& variablelist, const std::string& record,
                               ControlValues& controlvalues);
 
+// Evaluates `field` as the argument of a $-command (`command` is "$U", "$I"
+// or "$N"): the expression command + "(" + field + ")". A failure quotes the
+// field as written, or the part of it at fault, and its column counts within
+// the field.
+Evaluation evaluatefield(std::string_view command, std::string_view field, const std::string& variablelist,
+                         const std::string& record, ControlValues& controlvalues);
+
 // Nested evaluations beyond this many end as "Expression too complex: ", so
 // hostile expressions never exhaust the stack.
 inline constexpr int kMaxNesting = 1000;

@@ -50,6 +50,9 @@ private:
     Evaluation evaluate(const std::string& text) {
         return evaluateexpression(text, variablelist_, std::string(), controlvalues_);
     }
+    Evaluation evaluate(std::string_view command, const std::string& field) {
+        return evaluatefield(command, field, variablelist_, std::string(), controlvalues_);
+    }
 
     bool textvalue(const std::string& v, std::string& result, std::string& message);
     bool integervalue(std::int32_t& result, std::string& message, std::string* text = nullptr);
@@ -88,7 +91,7 @@ bool Line::textvalue(const std::string& v, std::string& result, std::string& mes
         message = fail("Expected format is: keyword = value", raw_, 0);
         return false;
     }
-    const Evaluation e = evaluate("$U(" + v + ")");
+    const Evaluation e = evaluate("$U", v);
     result = e.ok() ? e.value : v;
     if (!e.ok()) controlvalues_[kRecordDepends] = 0;
     return true;
@@ -97,9 +100,9 @@ bool Line::textvalue(const std::string& v, std::string& result, std::string& mes
 bool Line::integervalue(std::int32_t& result, std::string& message, std::string* text) {
     result = 0;
     if (value(1).empty()) return true;
-    const Evaluation e = evaluate("$I(" + value(1) + ")");
+    const Evaluation e = evaluate("$I", value(1));
     if (!e.ok()) {
-        message = fail(e.error, value(1), e.column - 3);
+        message = fail(e.error, value(1), e.column);
         return false;
     }
     if (text != nullptr) *text = e.value;
@@ -217,8 +220,8 @@ std::string Line::separator() {
 
 std::string Line::specline() {
     if (value(1).empty()) return fail("Expected format is: keyword = value", raw_, 0);
-    const Evaluation e = evaluate("$U(" + value(1) + ")");
-    if (!e.ok()) return fail(e.error, value(1), e.column - 3);
+    const Evaluation e = evaluate("$U", value(1));
+    if (!e.ok()) return fail(e.error, value(1), e.column);
     file_.headers.push_back(e.value);
     return {};
 }

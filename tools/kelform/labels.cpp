@@ -56,17 +56,16 @@ std::string fail(LogHost& host, const LabelScope& scope, const std::string& mess
     return message;
 }
 
-// A field evaluated as "$I(" + field + ")" or "$U(" + field + ")"; a failure
-// is reported with the field as the line in error.
-bool fieldvalue(LogHost& host, ControlValues& controlvalues, const LabelScope& scope, const char* wrap,
+// A field evaluated as the argument of $I or $U (`command`); a failure is
+// reported with the field as the line in error.
+bool fieldvalue(LogHost& host, ControlValues& controlvalues, const LabelScope& scope, const char* command,
                 const std::string& field, std::string& value, std::string& message) {
-    const Evaluation e =
-        evaluateexpression(std::string(wrap) + field + ")", scope.variablelist, scope.lastdata, controlvalues);
+    const Evaluation e = evaluatefield(command, field, scope.variablelist, scope.lastdata, controlvalues);
     if (e.ok()) {
         value = e.value;
         return true;
     }
-    message = fail(host, scope, e.error, field, e.column - 3);
+    message = fail(host, scope, e.error, field, e.column);
     return false;
 }
 
@@ -74,7 +73,7 @@ bool fieldvalue(LogHost& host, ControlValues& controlvalues, const LabelScope& s
 bool facetfield(LogHost& host, ControlValues& controlvalues, const FieldList& fields, const LabelScope& scope,
                 int& facet, std::string& message) {
     std::string value;
-    if (!fieldvalue(host, controlvalues, scope, "$I(", fields[1], value, message)) return false;
+    if (!fieldvalue(host, controlvalues, scope, "$I", fields[1], value, message)) return false;
     facet = roundedint16(value);
     const int limit = std::min(scope.facetlimit, kMaxFacet);
     if (facet < 1 || facet > limit) {
@@ -91,7 +90,7 @@ bool elementfield(LogHost& host, ControlValues& controlvalues, const FieldList& 
     element = 0;
     text.clear();
     if (fields[2].empty()) return true;
-    if (!fieldvalue(host, controlvalues, scope, "$I(", fields[2], text, message)) return false;
+    if (!fieldvalue(host, controlvalues, scope, "$I", fields[2], text, message)) return false;
     element = roundedint32(text);
     if (element < 0) {
         message =
@@ -110,7 +109,7 @@ bool labelfield(LogHost& host, ControlValues& controlvalues, const FieldList& fi
                 std::string& label, std::string& message) {
     label.clear();
     if (fields[3].empty()) return true;
-    const Evaluation e = evaluateexpression("$U(" + fields[3] + ")", scope.variablelist, scope.lastdata, controlvalues);
+    const Evaluation e = evaluatefield("$U", fields[3], scope.variablelist, scope.lastdata, controlvalues);
     if (e.ok()) {
         label = trimblanks(e.value);
         return true;
@@ -119,7 +118,7 @@ bool labelfield(LogHost& host, ControlValues& controlvalues, const FieldList& fi
         label = trimblanks(fields[3]);
         return true;
     }
-    message = fail(host, scope, e.error, fields[3], e.column - 3);
+    message = fail(host, scope, e.error, fields[3], e.column);
     return false;
 }
 
@@ -182,8 +181,7 @@ std::string labeldefine(LogHost& host, LabelTable& table, FacetArray& current, C
     // Further fields: a field that does not evaluate is taken as written.
     std::string extra;
     for (int k = 4; k <= std::min(fieldcount, kMaxField); ++k) {
-        const Evaluation e =
-            evaluateexpression("$U(" + fields[k] + ")", scope.variablelist, scope.lastdata, controlvalues);
+        const Evaluation e = evaluatefield("$U", fields[k], scope.variablelist, scope.lastdata, controlvalues);
         extra += "," + (e.ok() ? e.value : fields[k]);
     }
     current[facet] = 1;

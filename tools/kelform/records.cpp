@@ -84,15 +84,18 @@ bool examineinput(LogHost& host, const std::string& path) {
         logline(host, "$Length of first line is" + numbertext(i + 1) + " characters");
         return true;
     }
-    logtext(host, "Non-standard DOS end-of-line codes detected in " + path + ": ");
-    if (c1 == kCR) {
-        logtext(host, "CR");
-    } else if (c1 == kLF) {
-        logtext(host, "LF");
-    } else {
-        logtext(host, "EOF");
-        --i;
+    // A line feed alone is the line end of Linux, a carriage return alone an
+    // older one; lines are read alike at any of the three, so neither is a fault.
+    if (c1 == kLF || c1 == kCR) {
+        logline(host, std::string("End-of-line codes detected: ") + (c1 == kLF ? "LF" : "CR"));
+        logline(host, "$Length of first line is" + numbertext(i) + " characters");
+        return true;
     }
+    logtext(host, "Non-standard DOS end-of-line codes detected in " + path + ": ");
+    // No line end before the last byte (the whole file is one line), or an
+    // end-of-file mark first.
+    logtext(host, "EOF");
+    --i;
     if (c2 == kCR || c2 == kLF) {
         logline(host, c2 == kCR ? "+CR" : "+LF");
         ++i;

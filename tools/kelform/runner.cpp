@@ -35,6 +35,9 @@ private:
     Evaluation evaluate(const std::string& text) {
         return evaluateexpression(text, state_.variablelist, state_.record, state_.controlvalues);
     }
+    Evaluation evaluate(std::string_view command, const std::string& field) {
+        return evaluatefield(command, field, state_.variablelist, state_.record, state_.controlvalues);
+    }
     bool textvalue(const std::string& v, std::string& result, std::string& message);
     bool numbervalue(std::string& result, std::string& message);
     bool integervalue(std::int32_t& result, std::string& message, std::string* text = nullptr);
@@ -66,9 +69,9 @@ private:
 };
 
 bool Walk::textvalue(const std::string& v, std::string& result, std::string& message) {
-    const Evaluation e = evaluate("$U(" + v + ")");
+    const Evaluation e = evaluate("$U", v);
     if (!e.ok()) {
-        message = fail(e.error, v, e.column - 3);
+        message = fail(e.error, v, e.column);
         return false;
     }
     result = e.value;
@@ -80,9 +83,9 @@ bool Walk::numbervalue(std::string& result, std::string& message) {
         message = fail("Expected format is: keyword = value", state_.entry, 0);
         return false;
     }
-    const Evaluation e = evaluate("$N(" + value(1) + ")");
+    const Evaluation e = evaluate("$N", value(1));
     if (!e.ok()) {
-        message = fail(e.error, value(1), e.column - 3);
+        message = fail(e.error, value(1), e.column);
         return false;
     }
     result = e.value;
@@ -92,9 +95,9 @@ bool Walk::numbervalue(std::string& result, std::string& message) {
 bool Walk::integervalue(std::int32_t& result, std::string& message, std::string* text) {
     result = 0;
     if (value(1).empty()) return true;
-    const Evaluation e = evaluate("$I(" + value(1) + ")");
+    const Evaluation e = evaluate("$I", value(1));
     if (!e.ok()) {
-        message = fail(e.error, value(1), e.column - 3);
+        message = fail(e.error, value(1), e.column);
         return false;
     }
     if (text != nullptr) *text = e.value;
@@ -140,8 +143,8 @@ std::string Walk::facetlabel() {
     std::string label;
     for (int k = 2; k <= count_; ++k) {
         if (value(k).empty()) return fail("Expected format is: keyword = value", state_.entry, 0);
-        const Evaluation e = evaluate("$U(" + value(k) + ")");
-        if (!e.ok() && !plainwords(value(k))) return fail(e.error, value(k), e.column - 3);
+        const Evaluation e = evaluate("$U", value(k));
+        if (!e.ok() && !plainwords(value(k))) return fail(e.error, value(k), e.column);
         label += (k > 2 ? "," : "") + (e.ok() ? e.value : value(k));
     }
     state_.keys.facetnames[static_cast<std::size_t>(f)] = label;
@@ -177,8 +180,8 @@ std::string Walk::again() {
         n = static_cast<std::int32_t>(roundedint16(s)) - 1;
         s = numbertext(n);
     } else {
-        const Evaluation e = evaluate("$N(" + s + ")");
-        if (!e.ok()) return fail(e.error, "$DO=" + s, e.column + 1);
+        const Evaluation e = evaluate("$N", s);
+        if (!e.ok()) return fail(e.error, "$DO=" + s, e.column + 4);
         n = roundedint16(e.value);
     }
     if (n <= 0) {

@@ -192,6 +192,9 @@ void MainWindow::timerTick() {
     // those nobody waits for (a workbook's sheetlink, a document opener).
     if (a_ != nullptr) a_->startedprocesses.reapEnded();
     platform::collectended();
+    // While the run waits for a file, at the start or after a cancel, the
+    // item and Ctrl+O name it; otherwise they are off.
+    spec_->setEnabled(waitingForSpecification());
     if (a_ == nullptr || a_->run.closingphase != ClosingPhase::open) return;
     // The run takes the tick at its next key poll; after the run the window
     // polls for it (a stop signal, a close request). The poll is event
@@ -234,7 +237,7 @@ void MainWindow::restartItem(int index) {
 }
 
 void MainWindow::recentClicked(const std::string& entry) {
-    if (spec_->isEnabled() && waitingForSpecification()) {
+    if (waitingForSpecification()) {
         post({HostCommandKind::specfile, entry});
         return;
     }

@@ -141,7 +141,8 @@ private:
 
     // Posts a command for the run's next key poll; nothing without a run.
     void post(HostCommand command);
-    // Whether the run waits for a specification file nobody has named yet.
+    // Whether the run waits for a specification file nobody has named yet
+    // (none given, or the one given was cancelled).
     bool waitingForSpecification() const;
 
     WindowServices& services_;

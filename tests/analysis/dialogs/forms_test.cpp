@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTest>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -422,6 +423,21 @@ TEST_F(FormsTest, SpecFormLoadsAndWritesBack) {
     EXPECT_FLOAT_EQ(s.uscale, 1.0f);
     EXPECT_EQ(lettertext(s.ascii), "N");
     EXPECT_FALSE(form.isVisible());
+}
+
+// A title longer than its box shows from its start, with the form's first
+// focus on it.
+TEST_F(FormsTest, SpecFormShowsALongTitleFromItsStart) {
+    run.a.settings.title = "Essays of the spring term, rated by three raters on two tasks, second marking " +
+                           std::string(80, 'x') + " END";
+    SpecForm form(run.a.settings, run.a.report, run.a.arrays, services);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_LT(form.title->width(), form.title->fontMetrics().horizontalAdvance(form.title->text()));
+    EXPECT_EQ(form.focusWidget(), form.title);
+    EXPECT_EQ(form.title->cursorPosition(), 0);
+    EXPECT_LT(form.title->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 10);
 }
 
 }  // namespace

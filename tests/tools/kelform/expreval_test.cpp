@@ -114,12 +114,64 @@ TEST(Expreval, ErrorsWithTheirColumns) {
     for (const Case& c : cases) check(c, variablelist);
 }
 
+// A parenthesised part is replaced by its value before the rest is read
+// again; a fault found then still quotes and points into the text as written.
+TEST(Expreval, ErrorsAfterAReplacedPartQuoteTheTextAsWritten) {
+    const Case cases[] = {
+        {"2*($C(4)", nullptr, "Unmatched (: 2*($C(4)", 3},
+        {"(2)+(1", nullptr, "Unmatched (: (2)+(1", 5},
+        {"(1)x", nullptr, "Non-numeric in numeric field: (1)x", 4},
+        {"1 + (2) + X", nullptr, "Unknown variable name:  X", 11},
+        {"(1+(2))*", nullptr, "Invalid trailing operator: (1+(2))*", 8},
+        {"((3) 4)", nullptr, "Non-numeric in numeric field: (3) 4", 5},
+    };
+    for (const Case& c : cases) check(c);
+}
+
+// A field evaluated as the argument of $U, $I or $N: a fault is quoted and
+// placed within the field as the user wrote it, never in the command wrapped
+// round it.
+TEST(Expreval, FieldErrorsQuoteTheFieldAsWritten) {
+    struct FieldCase {
+        const char* command;
+        const char* field;
+        const char* value;
+        const char* error;
+        int column;
+    };
+    const FieldCase cases[] = {
+        {"$U", "$C(4", nullptr, "Unmatched (: $C(4", 3},
+        {"$U", "$C4)", nullptr, "Unmatched ): $C4)", 4},
+        {"$U", "(1", nullptr, "Unmatched (: (1", 1},
+        {"$U", "\"Ann", nullptr, "Unmatched quote: \"Ann", 1},
+        {"$I", "2+", nullptr, "Invalid trailing operator: 2+", 2},
+        {"$N", "1 + X", nullptr, "Unknown variable name:  X", 5},
+        {"$U", "$C4 + 0", nullptr, "Unmatched character field: $C4 + 0", 1},
+        {"$U", "($C(2)", nullptr, "Unmatched (: $C(2", 4},
+        {"$U", "$C(2)", "b", nullptr, 0},
+        {"$I", "(2.6)*2", "5", nullptr, 0},
+        {"$U", "\"a(\"", "a(", nullptr, 0},
+    };
+    for (const FieldCase& c : cases) {
+        ControlValues controlvalues = startcontrolvalues();
+        controlvalues[kSeparator] = ',';
+        const Evaluation e = evaluatefield(c.command, c.field, {}, "a,b", controlvalues);
+        if (c.error == nullptr) {
+            EXPECT_EQ(e.value, c.value) << c.field << ": " << e.error;
+        } else {
+            EXPECT_EQ(e.error, c.error) << c.field;
+            EXPECT_EQ(e.column, c.column) << c.field;
+            EXPECT_EQ(controlvalues[kRecordDepends], 0) << c.field;
+        }
+    }
+}
+
 // The cases left open end as errors at the operator.
 TEST(Expreval, ArithmeticFaultsAreErrors) {
     const Case cases[] = {
         {"1/0", nullptr, "Division by zero: 1/0", 2},
         {"0/0", nullptr, "Division by zero: 0/0", 2},
-        {"(0-8)^.5", nullptr, "Invalid power: -8^.5", 6},
+        {"(0-8)^.5", nullptr, "Invalid power: (0-8)^.5", 6},
         {"10^39", nullptr, "Numeric overflow: 10^39", 3},
         {"10^38", "1E+38"},
     };

@@ -124,7 +124,7 @@ TEST(Labels, Errors) {
         // A label that fails and is not plain words is reported, never taken as written.
         {"1,1,Smith-Jones", 3, "Unknown variable name: Jones"},
         {"1,1,$C1 + 1", 3, "Unmatched character field: $C1 + 1"},
-        {"1,1,\"Ann", 3, "Unmatched quote: $U(\"Ann)"},
+        {"1,1,\"Ann", 3, "Unmatched quote: \"Ann"},
     };
     for (const Case& c : cases) {
         Labels l;

@@ -98,6 +98,10 @@ TEST_F(KelformProgram, TheBundledExampleRunsInBatchMode) {
         write(name, kelvor::test::readfile(std::string(KELVOR_EXAMPLES) + "/" + name));
     ASSERT_EQ(program("kelform-keywords.txt"), 0) << read("out.txt") << read("err.txt");
     EXPECT_EQ(read("err.txt"), "");
+    // Its lines end as a Linux editor writes them, which is no fault.
+    const std::string out = read("out.txt");
+    EXPECT_NE(out.find("End-of-line codes detected: LF\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Non-standard"), std::string::npos) << out;
     // Eight students, three tasks each: one data line per student.
     EXPECT_EQ(read("kelform-ratings.txt"), crlf({"101,1-3,4,3,5", "102,1-3,2,3,2", "103,1-3,5,4,4", "104,1-3,3,2,3",
                                                  "105,1-3,4,5,4", "106,1-3,1,2,2", "107,1-3,3,4,3", "108,1-3,2,1,3"}));

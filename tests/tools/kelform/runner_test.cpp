@@ -127,6 +127,12 @@ TEST_F(RunnerTest, Failures) {
          1,
          "(Kelform:) Endless loop: more than 1000000 repetitions in one line group  (in line 7 of the keyword "
          "file, record 1 of the $Input file)"},
+        // The message quotes the rating as written, not as the run wraps it.
+        {"a parenthesis left open",
+         {"$LABEL = 1, 1, a", "$RATING = $C(4"},
+         "5\r\n",
+         1,
+         "(Kelform:) Unmatched (: $C(4  (in line 6 of the keyword file, record 1 of the $Input file)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
