@@ -192,7 +192,7 @@ private:
 
     const std::vector<Sheet*>& sheets_;
     std::unordered_map<const Sheet*, std::size_t> index_;
-    std::vector<int> widths_;  // the columns each sheet stores
+    std::vector<int> widths_;                                   // the columns each sheet stores
     std::map<std::pair<int, std::string>, std::string> names_;  // (sheet or -1, name in capitals) -> text
     std::unordered_map<Key, State> states_;
     // Per sheet, per column: the rows of formulas without their value yet.

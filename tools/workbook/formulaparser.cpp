@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/scopedcount.h"
+#include "tools/workbook/formula.h"
 #include "tools/workbook/formulaeval.h"
 
 namespace kelvor::workbook::formulaeval {
@@ -323,11 +324,13 @@ Arg Evaluator::function() {
     return single(call(name, args));
 }
 
-// A defined name: what it names (a cell, a range, a constant or a formula),
-// read as if it stood in the formula.
+// A defined name: what it names (a cell, a range, a constant or a formula
+// of absolute references), read as if it stood in the formula.
 Arg Evaluator::definedname(const std::string& name) {
     const std::string* text = dependencies_ != nullptr ? dependencies_->name(sheet_, name) : nullptr;
-    if (text == nullptr) return unsupportedarg();
+    // A relative reference in a name moves with the cell that reads it,
+    // which the evaluator does not follow.
+    if (text == nullptr || movedformula(*text, 1, 1) != *text) return unsupportedarg();
     const ScopedCount<int> deeper(depth_);  // one level deeper for its life
     if (depth_ > kDeepest) return unsupportedarg();
     Evaluator named(sheet_, *text, depth_, certain_, dependencies_);

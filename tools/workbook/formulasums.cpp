@@ -27,7 +27,8 @@ bool cellnumber(const Cell& c, double& x, bool& error) {
 ColumnSums::ColumnSums(const Sheet& sheet, int col) {
     for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
         const Cell* c = sheet.cell(static_cast<int>(r), col);
-        if (c != nullptr && c->kind != CellKind::blank && c->kind != CellKind::text) rows_.push_back(static_cast<int>(r));
+        if (c != nullptr && c->kind != CellKind::blank && c->kind != CellKind::text)
+            rows_.push_back(static_cast<int>(r));
     }
     tree_.assign(rows_.size() + 1, Node{});
     for (std::size_t i = 1; i <= rows_.size(); ++i) {

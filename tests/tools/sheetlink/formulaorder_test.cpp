@@ -44,7 +44,7 @@ TEST(FormulaOrder, AChainOfAnyLengthDirectionAndOrderGetsEveryValue) {
         bool down;
         int order;  // 0 as read, 1 reversed, 2 interleaved from both ends
     };
-    const Case cases[] = {{3000, true, 0}, {3000, true, 1}, {3000, false, 0}, {3000, false, 2},
+    const Case cases[] = {{3000, true, 0},   {3000, true, 1},    {3000, false, 0}, {3000, false, 2},
                           {100000, true, 0}, {100000, false, 1}, {100000, true, 2}};
     for (const Case& c : cases) {
         Sheet sheet;
@@ -191,12 +191,12 @@ TEST(FormulaOrder, SumsOverRangesOfFormulasKeepErrorsTextsAndBlanks) {
         const char* value;  // "" for an empty cell with its warning
     };
     const Case cases[] = {
-        {"=SUM(B1:B4)", "13"},                 // B1 = 4, B2 = "x", B3 blank, B4 = 9
-        {"=SUM(B1:B4,-1,C1:C2)", "15"},        // C1 = 1+2, C2 = 0
-        {"=IFERROR(SUM(B1:B5),-1)", "-1"},     // B5 = 1/0
-        {"=SUM(B1:B5)", ""},                   // #DIV/0!
-        {"=SUM(D1:D3)", ""},                   // 0.1 + 0.2 - 0.3: 0 or 5.55E-17
-        {"=SUM(B:C)", ""},                     // the error of B5 again
+        {"=SUM(B1:B4)", "13"},              // B1 = 4, B2 = "x", B3 blank, B4 = 9
+        {"=SUM(B1:B4,-1,C1:C2)", "15"},     // C1 = 1+2, C2 = 0
+        {"=IFERROR(SUM(B1:B5),-1)", "-1"},  // B5 = 1/0
+        {"=SUM(B1:B5)", ""},                // #DIV/0!
+        {"=SUM(D1:D3)", ""},                // 0.1 + 0.2 - 0.3: 0 or 5.55E-17
+        {"=SUM(B:C)", ""},                  // the error of B5 again
         {"=SUM(B1:C4)", "16"},
     };
     for (const Case& c : cases) {
@@ -224,17 +224,18 @@ TEST(FormulaOrder, SumsOverRangesOfFormulasKeepErrorsTextsAndBlanks) {
 }
 
 // Whole rows and the workbook's defined names: a cell, a range, a constant,
-// a formula and a name of one sheet; INDIRECT and unknown names stay unread.
+// a formula and a name of one sheet; INDIRECT, unknown names and names of
+// relative references stay unread.
 TEST(FormulaOrder, WholeRowsAndDefinedNamesAreRead) {
     struct Case {
         const char* formula;
         const char* value;  // "" for an empty cell with its warning
     };
     const Case cases[] = {
-        {"=SUM(2:2)", "7"},           {"=SUM($2:$3)", "15"},      {"=SUM(Data!2:2)", "7"},
-        {"=MAX(Data!$3:$3)*2", "16"}, {"=rate*10", "5"},          {"=SUM(Scores)", "15"},
-        {"=SUM(scores)/half", "30"},  {"=twice+1", "15"},         {"=Mine", "4"},
-        {"=missing+1", ""},           {"=INDIRECT(\"A2\")", ""},  {"=SUM(2:2", ""},
+        {"=SUM(2:2)", "7"}, {"=SUM($2:$3)", "15"},  {"=SUM(Data!2:2)", "7"},     {"=MAX(Data!$3:$3)*2", "16"},
+        {"=rate*10", "5"},  {"=SUM(Scores)", "15"}, {"=SUM(scores)/half", "30"}, {"=twice+1", "15"},
+        {"=Mine", "4"},     {"=missing+1", ""},     {"=INDIRECT(\"A2\")", ""},   {"=SUM(2:2", ""},
+        {"=moving", ""},  // a relative reference: Data!A2 read from A1, Data!B2 from B1
     };
     for (const Case& c : cases) {
         Workbook book;
@@ -251,9 +252,10 @@ TEST(FormulaOrder, WholeRowsAndDefinedNamesAreRead) {
         Sheet& sums = book.sheets[1];
         putunstored(sums, 0, 0, c.formula);
         // Sums' own "mine" wins over Data's.
-        book.names = {{"rate", -1, "Data!$B$5"},          {"scores", -1, "Data!$A$2:$C$3"},
-                      {"half", -1, "0.5"},                {"twice", -1, "SUM(Data!A2:C2)*2"},
-                      {"mine", 1, "Data!$C$2"},           {"mine", 0, "Data!$A$3"}};
+        book.names = {{"rate", -1, "Data!$B$5"}, {"scores", -1, "Data!$A$2:$C$3"},
+                      {"half", -1, "0.5"},       {"twice", -1, "SUM(Data!$A$2:$C$2)*2"},
+                      {"mine", 1, "Data!$C$2"},  {"mine", 0, "Data!$A$3"},
+                      {"moving", -1, "Data!A2"}};
         evaluateunstored(book, {{{4, 1}}, {{0, 0}}});
         const Cell* a1 = sums.cell(0, 0);
         if (*c.value == '\0') {

@@ -14,7 +14,8 @@ class WorkbookFormulas : public test::ConversionTest {
 protected:
     // The rows after the description and column names, and the warnings.
     std::vector<std::string> rows(const std::string& fixture, const std::string& worksheet) {
-        const std::vector<std::string> lines = convert("Excel", std::string(KELVOR_FIXTURES) + "/" + fixture, worksheet);
+        const std::vector<std::string> lines =
+            convert("Excel", std::string(KELVOR_FIXTURES) + "/" + fixture, worksheet);
         EXPECT_EQ(status, 0) << err;
         return lines.size() < 2 ? lines : std::vector<std::string>(lines.begin() + 2, lines.end());
     }
@@ -35,7 +36,7 @@ protected:
 TEST_F(WorkbookFormulas, SharedFormulasWholeRowsAndNamesGetTheSpreadsheetsValues) {
     const std::vector<std::string> expected = {
         "1\t2\t42\t11\t21\t\t\t15\t20", "2\t4\t\t21\t41\t\t5\t7\t21", "3\t6\t\t\t\t\t\t\t2",
-        "4\t8\t\t\t\t\t\t\t110.5",     "5\t10\t\t\t\t\t\t\t",       "6\t12\t\t\t\t\t\t\t200",
+        "4\t8\t\t\t\t\t\t\t110.5",      "5\t10\t\t\t\t\t\t\t",        "6\t12\t\t\t\t\t\t\t200",
     };
     EXPECT_EQ(rows("shared-formulas-names-uncached.xlsx", "1"), expected);
     // Read when met: the array formula and the cell of no group; then, in row
@@ -49,8 +50,30 @@ TEST_F(WorkbookFormulas, SharedFormulasWholeRowsAndNamesGetTheSpreadsheetsValues
 // xlwt writes every formula without its result.
 TEST_F(WorkbookFormulas, XlsFunctionsWithoutResultsGetTheSpreadsheetsValues) {
     const std::vector<std::string> expected = {
-        "3",   "2",   "2.46", "3",    "0",  "1",  "4",  "3",  "3.14159265358979", "8", "2", "-1",
-        "ab",  "30.6015926535898", "1.3", "-1.2", "-2.56", "xy", "zbc", "2", "11.46", "7", "0", "3",
+        "3",
+        "2",
+        "2.46",
+        "3",
+        "0",
+        "1",
+        "4",
+        "3",
+        "3.14159265358979",
+        "8",
+        "2",
+        "-1",
+        "ab",
+        "30.6015926535898",
+        "1.3",
+        "-1.2",
+        "-2.56",
+        "xy",
+        "zbc",
+        "2",
+        "11.46",
+        "7",
+        "0",
+        "3",
     };
     EXPECT_EQ(rows("xlwt-functions-uncached.xls", "1"), expected);
     // ISNA is not known, so its tokens are not read; 1/0, a lookup that
