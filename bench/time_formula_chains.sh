@@ -68,11 +68,12 @@ for name in ${BOOKS:-chain-down chain-up rest-sums rest-own}; do
         printf 'Excel\r\n%s\r\n\r\n1\r\n' "$work/$name.xlsx" > "$work/work.txt"
         load=$(cut -d' ' -f1-3 /proc/loadavg)
         set +e
-        ( ulimit -v $((limit_mb * 1024)); KELVOR_UNATTENDED=1 timeout "$limit_s" \
-            /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "$kelinput" "$work/work.txt" >/dev/null 2>"$work/err.txt" )
+        ( ulimit -v $((limit_mb * 1024)); KELVOR_UNATTENDED=1 /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" \
+            timeout "$limit_s" "$kelinput" "$work/work.txt" >/dev/null 2>"$work/err.txt" )
         status=$?
+        read -r seconds user sys kb < <(tail -n 1 "$work/time.txt" 2>/dev/null)
         set -e
-        read -r seconds user sys kb < <(tail -n 1 "$work/time.txt" 2>/dev/null || echo "- - - 0")
+        [[ ${kb:-} =~ ^[0-9]+$ ]] || { seconds=- user=- sys=- kb=0; }
         values=-
         [ "$status" -eq 0 ] && values=$(tr -d '\r' < "$work/work.txt" | check "$name")
         cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { if (u == "-") print "-"; else printf "%.2f", u + s }')
