@@ -203,6 +203,23 @@ for p in range(1, 6):
 book.save('xlwt-functions-uncached.xls')
 PYCODE
 /usr/bin/python3 gen2.py
+cat > gen3.py <<'PYCODE'
+import xlwt
+# Four persons rate three items on 0-2, each rating a formula without its
+# result: MOD(person*3+rating,3).
+ratings = [[0, 1, 2], [1, 1, 2], [2, 1, 0], [1, 2, 1]]
+book = xlwt.Workbook()
+sh = book.add_sheet('Ratings')
+r = 0
+for p in range(4):
+    for i in range(3):
+        sh.write(r, 0, p + 1)
+        sh.write(r, 1, i + 1)
+        sh.write(r, 2, xlwt.Formula('MOD(A%d*3+%d,3)' % (r + 1, ratings[p][i])))
+        r += 1
+book.save('xlwt-mod-ratings.xls')
+PYCODE
+/usr/bin/python3 gen3.py
 # LibreOffice stores every result, errors too.
 mkdir lo2
 soffice --headless --convert-to xls --outdir lo2 xlwt-functions-uncached.xls
@@ -238,4 +255,5 @@ Rscript gensav.R
 cp pspp-decimals.sav pspp-portable.por haven-decimals.sav haven-object.rds "$out"
 cp haven-v12-utf8-general.dta haven-v13-tagged.dta haven-v14-tagged.dta haven-sas-transport.xpt \
    openpyxl-formulas-uncached.xlsx openpyxl-common-formulas.xlsx xlwt-formulas-booleans.xls libreoffice-formulas-booleans.xls \
-   shared-formulas-names-uncached.xlsx xlwt-functions-uncached.xls libreoffice-functions-results.xls "$out"
+   shared-formulas-names-uncached.xlsx xlwt-functions-uncached.xls libreoffice-functions-results.xls \
+   xlwt-mod-ratings.xls "$out"
