@@ -95,6 +95,136 @@ mkdir lo
 soffice --headless --convert-to xls --outdir lo xlwt-formulas-booleans.xls
 cp lo/xlwt-formulas-booleans.xls libreoffice-formulas-booleans.xls
 
+# Shared formulas, an array formula, an error result, whole rows, defined
+# names and a cycle in .xlsx, and the common functions in .xls, all stored
+# without values; LibreOffice's values are the tests' expected values:
+#   soffice --headless --convert-to xlsx shared-formulas-names-uncached.xlsx xlwt-functions-uncached.xls
+cat > gen2.py <<'PYCODE'
+import zipfile, xlwt
+
+def xlsx(path, sheets, names=''):
+    """sheets: list of (name, sheetData xml)."""
+    ct = ('<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+          '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+          '<Default Extension="xml" ContentType="application/xml"/>'
+          '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>')
+    rels = '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    wbsheets = ''
+    parts = {}
+    for i, (name, data) in enumerate(sheets, start=1):
+        ct += ('<Override PartName="/xl/worksheets/sheet%d.xml" ContentType="application/'
+               'vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>' % i)
+        rels += ('<Relationship Id="rId%d" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+                 'relationships/worksheet" Target="worksheets/sheet%d.xml"/>' % (i, i))
+        wbsheets += '<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (name, i, i)
+        parts['xl/worksheets/sheet%d.xml' % i] = (
+            '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+            + data + '</sheetData></worksheet>')
+    parts['[Content_Types].xml'] = ct + '</Types>'
+    parts['_rels/.rels'] = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
+        'officeDocument" Target="xl/workbook.xml"/></Relationships>')
+    parts['xl/workbook.xml'] = ('<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+        'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>' + wbsheets +
+        '</sheets>' + (('<definedNames>' + names + '</definedNames>') if names else '') + '</workbook>')
+    parts['xl/_rels/workbook.xml.rels'] = rels + '</Relationships>'
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+        for n in ['[Content_Types].xml', '_rels/.rels', 'xl/workbook.xml', 'xl/_rels/workbook.xml.rels'] + \
+                 sorted(k for k in parts if k.startswith('xl/worksheets')):
+            z.writestr(n, parts[n])
+
+def row(r, cells):
+    return '<row r="%d">%s</row>' % (r, ''.join(cells))
+def num(ref, v):
+    return '<c r="%s"><v>%s</v></c>' % (ref, v)
+def f(ref, text, attrs='', t=''):
+    tt = ' t="%s"' % t if t else ''
+    return '<c r="%s"%s><f%s>%s</f></c>' % (ref, tt, attrs, text.replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;'))
+
+# Shared formulas, an array formula, an error result, whole rows, defined
+# names and a cycle, stored without values (but the error), as some writers
+# store them. Column A holds 1 to 6.
+cells = {r: [num('A%d' % r, r)] for r in range(1, 7)}
+cells[1].append(f('B1', 'A1*2', ' t="shared" ref="B1:B6" si="0"'))
+for r in range(2, 7):
+    cells[r].append('<c r="B%d"><f t="shared" si="0"/></c>' % r)
+cells[1].append(f('C1', 'SUM(B1:B6)'))
+cells[1].append(f('D1', '$A$1+A1*10', ' t="shared" ref="D1:E2" si="1"'))
+cells[1].append('<c r="E1"><f t="shared" si="1"/></c>')
+cells[2].append('<c r="D2"><f t="shared" si="1"/></c>')
+cells[2].append('<c r="E2"><f t="shared" si="1"/></c>')
+cells[3].append('<c r="D3"><f t="shared" si="7"/></c>')          # a group never started
+cells[1].append(f('F1', 'SUM(A1:A6*2)', ' t="array" ref="F1"'))  # an array formula
+cells[1].append('<c r="G1" t="e"><f>1/0</f><v>#DIV/0!</v></c>')  # a stored error result
+cells[2].append(f('G2', 'IFERROR(G1,5)'))
+cells[1].append(f('H1', 'SUM(Other!$5:$6)'))
+cells[2].append(f('H2', 'SUM(Other!5:5)'))
+cells[1].append(f('I1', 'rate*10'))
+cells[2].append(f('I2', 'SUM(scores)'))
+cells[3].append(f('I3', 'half*4'))
+cells[4].append(f('I4', 'SUM(scores)*half+Other!A1'))
+cells[5].append(f('I5', 'nothere+1'))
+cells[6].append(f('I6', 'local*2'))
+cells[1].append(f('J1', 'J2+1'))
+cells[2].append(f('J2', 'Other!B1+1'))
+cells[3].append(f('J3', 'J1+1'))   # reads a cycle: no value either
+cells[4].append(f('J4', 'INDIRECT("A1")'))
+data = ''.join(row(r, cells[r]) for r in range(1, 7))
+other = row(1, [num('A1', 100), f('B1', 'Ratings!J1+1')]) + row(5, [num('A5', 1), num('B5', 2), num('C5', 4)]) + row(6, [num('A6', 8)])
+names = ('<definedName name="rate">Ratings!$A$2</definedName>'
+         '<definedName name="scores">Ratings!$A$1:$A$6</definedName>'
+         '<definedName name="half">0.5</definedName>'
+         '<definedName name="local" localSheetId="0">Other!$A$1</definedName>'
+         '<definedName name="local" localSheetId="1">Other!$C$5</definedName>')
+xlsx('shared-formulas-names-uncached.xlsx', [('Ratings', data), ('Other', other)], names)
+
+# xlwt stores no formula results: the functions of a rating workbook, and
+# ratings computed by MOD.
+book = xlwt.Workbook()
+sh = book.add_sheet('Functions')
+fs = ['ABS(-3)', 'INT(2.7)', 'ROUND(2.456,2)', 'MOD(7,4)', 'LN(1)', 'EXP(0)', 'LEN("abcd")', 'IF(NOT(0),3,0)',
+      'PI()', 'POWER(2,3)', 'TRUNC(2.9)', 'SIGN(-2)', 'CONCATENATE("a","b")', 'SUM(A1:A12)',
+      'ROUNDUP(1.21,1)', 'ROUNDDOWN(-1.29,1)', 'TRUNC(-2.567,2)', 'IF(AND(1,OR(0,1)),LEFT("xyz",2),"no")',
+      'RIGHT("xyz")&MID("abcd",2,2)', 'MEDIAN(1,5,2)', 'SUMPRODUCT(A1:A3,A4:A6)', 'COUNTIF(A1:A12,">2")',
+      'SUMIF(A1:A12,"<2")', 'VLOOKUP(3,A1:A12,1,FALSE)',
+      '1/0', 'VLOOKUP(99,A1:A12,1,FALSE)', 'ABS("x")', 'SQRT(-1)', 'ISNA(A1)']
+for i, text in enumerate(fs):
+    sh.write(i, 0, xlwt.Formula(text))
+data = book.add_sheet('Ratings')
+for c, h in enumerate(['person', 'item', 'rating']):
+    data.write(0, c, h)
+r = 1
+for p in range(1, 6):
+    for it in range(1, 4):
+        data.write(r, 0, p)
+        data.write(r, 1, it)
+        data.write(r, 2, xlwt.Formula('MOD(A%d*B%d+A%d,4)' % (r + 1, r + 1, r + 1)))
+        r += 1
+book.save('xlwt-functions-uncached.xls')
+PYCODE
+/usr/bin/python3 gen2.py
+cat > gen3.py <<'PYCODE'
+import xlwt
+# Four persons rate three items on 0-2, each rating a formula without its
+# result: MOD(person*3+rating,3).
+ratings = [[0, 1, 2], [1, 1, 2], [2, 1, 0], [1, 2, 1]]
+book = xlwt.Workbook()
+sh = book.add_sheet('Ratings')
+r = 0
+for p in range(4):
+    for i in range(3):
+        sh.write(r, 0, p + 1)
+        sh.write(r, 1, i + 1)
+        sh.write(r, 2, xlwt.Formula('MOD(A%d*3+%d,3)' % (r + 1, ratings[p][i])))
+        r += 1
+book.save('xlwt-mod-ratings.xls')
+PYCODE
+/usr/bin/python3 gen3.py
+# LibreOffice stores every result, errors too.
+mkdir lo2
+soffice --headless --convert-to xls --outdir lo2 xlwt-functions-uncached.xls
+cp lo2/xlwt-functions-uncached.xls libreoffice-functions-results.xls
+
 # SPSS numbers whose print formats show fewer decimals than they hold; as R
 # reads them (haven::read_sav): 1.5 2.5 3, 0.123456789 3.5 -0.125, -0.0001
 # -0.4 NA, 13000000000 12 1e15.
@@ -124,4 +254,6 @@ Rscript gensav.R
 
 cp pspp-decimals.sav pspp-portable.por haven-decimals.sav haven-object.rds "$out"
 cp haven-v12-utf8-general.dta haven-v13-tagged.dta haven-v14-tagged.dta haven-sas-transport.xpt \
-   openpyxl-formulas-uncached.xlsx openpyxl-common-formulas.xlsx xlwt-formulas-booleans.xls libreoffice-formulas-booleans.xls "$out"
+   openpyxl-formulas-uncached.xlsx openpyxl-common-formulas.xlsx xlwt-formulas-booleans.xls libreoffice-formulas-booleans.xls \
+   shared-formulas-names-uncached.xlsx xlwt-functions-uncached.xls libreoffice-functions-results.xls \
+   xlwt-mod-ratings.xls "$out"

@@ -1,15 +1,13 @@
 #include "tools/workbook/formula.h"
 
 #include <cctype>
-#include <functional>
-#include <map>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "tools/workbook/chart.h"
 #include "tools/workbook/formulaeval.h"
+#include "tools/workbook/formulaorder.h"
 #include "tools/workbook/readworkbook.h"
 #include "tools/workbook/workbook.h"
 
@@ -63,10 +61,79 @@ std::string r1c1toa1(const std::string& formula) {
 
 namespace {
 
+// The A1 reference at i (a cell "$B3", a column "B" before or after ":" or
+// a row "3" there), moved by rows and columns where it is relative; false
+// when there is none at i.
+bool movedreference(const std::string& f, std::size_t& i, int rows, int cols, std::string& out) {
+    std::size_t j = i;
+    const bool colfixed = j < f.size() && f[j] == '$';
+    if (colfixed) ++j;
+    long col = 0;
+    const std::size_t letters = j;
+    while (j < f.size() && j - letters < 3 && f[j] >= 'A' && f[j] <= 'Z') col = col * 26 + (f[j++] - 'A' + 1);
+    const bool hascol = j > letters;
+    const bool rowfixed = j < f.size() && f[j] == '$';
+    long row = 0;
+    std::size_t k = rowfixed ? j + 1 : j;
+    const bool hasrow = readnumber(f, k, row);
+    if (!hasrow) k = j;
+    if (!hascol && !hasrow) return false;
+    // A name goes on, or a function: no reference.
+    if (k < f.size() && (isletter(f[k]) || isdigit(f[k]) || f[k] == '_' || f[k] == '(' || f[k] == '!' || f[k] == '.'))
+        return false;
+    const bool partofrange = (k < f.size() && f[k] == ':') || (i > 0 && f[i - 1] == ':');
+    if (!hasrow && !partofrange) return false;  // a name of letters only
+    if (!hascol && !partofrange) return false;  // a number
+    std::string text;
+    if (hascol) {
+        const long c = colfixed ? col : col + cols;
+        if (c < 1 || c > maxcolumns) return out += "#REF!", i = k, true;
+        text += (colfixed ? "$" : "") + columnletters(static_cast<int>(c));
+    }
+    if (hasrow) {
+        const long r = rowfixed || (!hascol && colfixed) ? row : row + rows;
+        if (r < 1 || r > maxrows) return out += "#REF!", i = k, true;
+        text += (rowfixed || (!hascol && colfixed) ? "$" : "") + std::to_string(r);
+    }
+    out += text;
+    i = k;
+    return true;
+}
+
+}  // namespace
+
+std::string movedformula(const std::string& a1formula, int rows, int cols) {
+    const std::string& f = a1formula;
+    std::string out;
+    std::size_t i = 0;
+    while (i < f.size()) {
+        const char c = f[i];
+        if (c == '"' || c == '\'') {  // a text or a quoted sheet name is copied as it stands
+            std::size_t end = i + 1;
+            while (end < f.size() && (f[end] != c || (end + 1 < f.size() && f[end + 1] == c)))
+                end += f[end] == c ? 2 : 1;
+            end = std::min(end + 1, f.size());
+            out += f.substr(i, end - i);
+            i = end;
+            continue;
+        }
+        const char before = out.empty() ? ' ' : out.back();
+        const bool wordstart = !(isletter(before) || isdigit(before) || before == '$' || before == '_' ||
+                                 before == '.' || static_cast<unsigned char>(before) >= 0x80);
+        if (wordstart && (c == '$' || isletter(c) || isdigit(c)) && movedreference(f, i, rows, cols, out)) continue;
+        if (wordstart && (isletter(c) || isdigit(c) || c == '_')) {  // a name or a number, as it stands
+            while (i < f.size() && (isletter(f[i]) || isdigit(f[i]) || f[i] == '_' || f[i] == '.')) out += f[i++];
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+namespace {
+
 using formulaeval::Evaluator;
-using formulaeval::kDeepest;
-using formulaeval::SheetFinder;
-using formulaeval::textequal;
 using formulaeval::Value;
 
 Cell formulacell(const std::string& a1formula, const Value& v) {
@@ -85,64 +152,6 @@ Cell formulacell(const std::string& a1formula, const Value& v) {
     return c;
 }
 
-// The unstored formula cells of several sheets, `cells[i]` those of
-// `sheets[i]`; `failed[i]` gets the cells of sheet i left empty, in the
-// order given.
-void evaluatecells(const std::vector<Sheet*>& sheets, const std::vector<std::vector<std::pair<int, int>>>& cells,
-                   std::vector<std::vector<std::string>>& failed) {
-    enum class State { waiting, busy, done, error, failed };
-    using Key = std::tuple<std::size_t, int, int>;
-    std::map<Key, State> states;
-    for (std::size_t k = 0; k < sheets.size() && k < cells.size(); ++k)
-        for (const auto& [row, col] : cells[k]) states[{k, row, col}] = State::waiting;
-    auto indexof = [&](const Sheet& sheet) {
-        for (std::size_t k = 0; k < sheets.size(); ++k)
-            if (sheets[k] == &sheet) return k;
-        return sheets.size();
-    };
-    const SheetFinder finder = [&](const std::string& name) -> const Sheet* {
-        for (const Sheet* s : sheets)
-            if (s->kind == SheetKind::worksheet && textequal(s->name, name) == 1) return s;
-        return nullptr;
-    };
-    // The nesting of the formulas being evaluated, each inside the one that refers to it.
-    int depth = 0;
-    std::function<bool(const Sheet&, int, int)> resolve = [&](const Sheet& sheet, int row, int col) {
-        const std::size_t k = indexof(sheet);
-        const auto found = states.find({k, row - 1, col - 1});
-        if (found == states.end() || found->second == State::done || found->second == State::error) return true;
-        if (found->second != State::waiting) return false;  // circular, or beyond the evaluator
-        // Too deep in a chain: the cell waits to be evaluated from a shallower start.
-        if (depth >= kDeepest) return false;
-        found->second = State::busy;
-        Cell& cell = sheets[k]->at(row - 1, col - 1);
-        Evaluator e(*sheets[k], cell.formula, depth, true, resolve, finder);
-        const Value v = e.run();
-        if (e.beyond()) {
-            found->second = State::failed;
-            return false;
-        }
-        // An error is kept while the others are evaluated, for IFERROR.
-        Cell result = formulacell(cell.formula, v);
-        result.numberformat = cell.numberformat;
-        cell = std::move(result);
-        found->second = v.kind == Value::error ? State::error : State::done;
-        return true;
-    };
-    failed.assign(sheets.size(), {});
-    for (std::size_t k = 0; k < sheets.size() && k < cells.size(); ++k)
-        for (const auto& [row, col] : cells[k]) resolve(*sheets[k], row + 1, col + 1);
-    // A cell without a value a spreadsheet would surely show is empty: an
-    // error text would look like data.
-    for (std::size_t k = 0; k < sheets.size() && k < cells.size(); ++k)
-        for (const auto& [row, col] : cells[k]) {
-            const State state = states[{k, row, col}];
-            if (state != State::failed && state != State::error) continue;
-            sheets[k]->at(row, col) = Cell{};
-            failed[k].push_back(columnletters(col + 1) + std::to_string(row + 1));
-        }
-}
-
 }  // namespace
 
 Cell evaluateformula(const Sheet& sheet, const std::string& a1formula) {
@@ -154,15 +163,16 @@ Cell evaluateformula(const Sheet& sheet, const std::string& a1formula) {
 void evaluateunstored(Sheet& sheet, const std::vector<std::pair<int, int>>& cells,
                       std::vector<std::string>* unevaluated) {
     std::vector<std::vector<std::string>> failed;
-    evaluatecells({&sheet}, {cells}, failed);
+    evaluateinorder({&sheet}, {}, {cells}, {}, failed);
     if (unevaluated != nullptr) *unevaluated = failed[0];
 }
 
-void evaluateunstored(Workbook& book, const std::vector<std::vector<std::pair<int, int>>>& cells) {
+void evaluateunstored(Workbook& book, const std::vector<std::vector<std::pair<int, int>>>& cells,
+                      const std::vector<std::vector<std::pair<int, int>>>& errors) {
     std::vector<Sheet*> sheets;
     for (Sheet& s : book.sheets) sheets.push_back(&s);
     std::vector<std::vector<std::string>> failed;
-    evaluatecells(sheets, cells, failed);
+    evaluateinorder(sheets, book.names, cells, errors, failed);
     for (std::size_t k = 0; k < sheets.size(); ++k)
         for (const std::string& cell : failed[k])
             sheets[k]->warnings.push_back(unevaluatedwarning(sheets[k]->name, cell));

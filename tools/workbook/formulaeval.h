@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 namespace kelvor::workbook {
 
 struct Sheet;
+struct Cell;
 
 namespace formulaeval {
 
@@ -58,13 +58,18 @@ struct Value {
 
 // An argument: one value, or a range. A range holds only the cells the
 // sheet stores, each with its place in the range counted row by row; every
-// other place is blank, so a whole column costs what its column holds.
+// other place is blank, so a whole column costs what its column holds. A
+// range of a workbook being evaluated stays unread (`source` set) until a
+// function needs its cells, so that a sum may take them from the
+// evaluation's running column sums instead.
 struct Arg {
     bool isrange = false;
     Value value;
     std::vector<std::pair<long long, Value>> cells;  // ascending places
     long long height = 1;                            // the range's rows
     int width = 1;                                   // the range's columns
+    const Sheet* source = nullptr;                   // an unread range's sheet
+    int top = 1, left = 1;                           // its first row and column, from 1
 
     long long size() const { return isrange ? height * width : 1; }
     // The value at a place of the range (the value itself for one value).
@@ -80,25 +85,44 @@ struct Arg {
 // first place alone for single values.
 std::vector<long long> storedplaces(const std::vector<const Arg*>& args);
 
-// How deep a formula may nest (parentheses, function arguments, signs) and
-// a chain of formulas referring to formulas may reach, counted together: a
-// fixed bound on the evaluator's recursion, far inside the stack, which no
-// input can raise. Deeper formulas are beyond the evaluator.
+// How deep one formula may nest (parentheses, function arguments, signs,
+// defined names): a fixed bound on the evaluator's recursion, far inside
+// the stack, which no input can raise. Deeper formulas are beyond the
+// evaluator. Chains of formulas referring to formulas are not counted here:
+// the workbook's evaluation takes them in dependency order, one at a time.
 constexpr int kDeepest = 200;
 
-// Called before a cell (row, column from 1) of a sheet is read, so that a
-// formula without a stored value can be evaluated first; false when that
-// cell cannot be evaluated (a circular reference or a formula beyond the
-// evaluator).
-using CellResolver = std::function<bool(const Sheet& sheet, int row, int col)>;
-// The sheet of that name, or nullptr.
-using SheetFinder = std::function<const Sheet*(const std::string& name)>;
+// What the evaluation of a workbook tells the evaluator about the cells a
+// formula reads (rows and columns from 1).
+class Dependencies {
+public:
+    enum class Ready {
+        yes,    // the cells hold their values
+        later,  // a formula among them waits to be evaluated (the evaluation notes it)
+        never,  // one of them cannot be evaluated
+    };
+    virtual ~Dependencies() = default;
+    virtual Ready cell(const Sheet& sheet, int row, int col) = 0;
+    virtual Ready range(const Sheet& sheet, int top, int left, int bottom, int right) = 0;
+    // The sum of the numbers of a ready range in two parts (a large part and
+    // what its rounding left), and the largest size of a number in it; false
+    // when it holds an error, so that its cells must be read.
+    virtual bool sum(const Sheet& sheet, int top, int left, int bottom, int right, double& high, double& low,
+                     double& largest) = 0;
+    // The sheet of that name, or nullptr.
+    virtual const Sheet* sheet(const std::string& name) = 0;
+    // The text of the defined name as seen from `sheet` (without "="), or nullptr.
+    virtual const std::string* name(const Sheet& sheet, const std::string& name) = 0;
+};
 
 // Two spreadsheets agree on a difference of nearly equal numbers only to
 // about this relative size: below it one shows 0 and another the remainder.
 constexpr double kCancellation = 1.0 / (1LL << 44);
 
 bool nearlyequal(double a, double b);
+// Adds x to the sum high + low, keeping in low what rounding leaves of it,
+// as spreadsheets add a list of numbers.
+void addexact(double& high, double& low, double x);
 // The characters of a UTF-8 text, as code points; false for a text that is
 // not well-formed or holds a character beyond U+FFFF (which spreadsheets
 // count as two).
@@ -119,18 +143,15 @@ public:
     // nearly equal numbers) counts as beyond the evaluator, as a value read
     // as data must be the one a spreadsheet shows; a formula the suite
     // writes itself keeps its plain result.
-    // `depth` counts the nesting of this formula and of the formulas that
-    // are evaluated for it, shared along a chain of references.
-    Evaluator(const Sheet& sheet, const std::string& text, int& depth, bool certain = false, CellResolver resolver = {},
-              SheetFinder sheets = {})
-        : sheet_(sheet),
-          s_(text),
-          depth_(depth),
-          certain_(certain),
-          resolver_(std::move(resolver)),
-          sheets_(std::move(sheets)) {}
+    // `depth` counts the nesting of this formula and of the defined names
+    // it reads. Without `dependencies` formula cells give their cached values.
+    Evaluator(const Sheet& sheet, const std::string& text, int& depth, bool certain = false,
+              Dependencies* dependencies = nullptr)
+        : sheet_(sheet), s_(text), depth_(depth), certain_(certain), dependencies_(dependencies) {}
 
     Value run();
+    // The formula waits for a formula it reads; its result means nothing yet.
+    bool waiting() const { return waiting_; }
     // The formula holds what the evaluator does not know (a function, a
     // name, an operator, a form whose result spreadsheets do not agree on)
     // or refers to such a formula.
@@ -141,10 +162,10 @@ private:
     const std::string& s_;
     int& depth_;
     bool certain_ = false;
-    CellResolver resolver_;
-    SheetFinder sheets_;
+    Dependencies* dependencies_ = nullptr;
     std::size_t pos_ = 0;
     bool beyond_ = false;
+    bool waiting_ = false;
 
     // The parser and its conversions (formulaparser.cpp).
     Value unsupported();
@@ -167,17 +188,22 @@ private:
     Arg unary();
     Arg primary();
     Arg function();
+    Arg definedname(const std::string& name);
     static bool arity(const std::vector<Arg>& args, std::size_t least, std::size_t most);
     static bool among(const std::string& name, std::initializer_list<const char*> names);
     Value call(const std::string& name, const std::vector<Arg>& args);
 
     // References and ranges (formulareferences.cpp).
     Value cellvalue(const Sheet& sheet, int row, int col);
+    static Value storedvalue(const Cell* c);
     bool columnat(std::size_t& p, long& col) const;
     bool refend(std::size_t p) const;
     bool cellref(int& row, int& col);
     bool columnsref(int& first, int& last);
+    bool rowsref(int& first, int& last);
     Arg rangearg(const Sheet& sheet, int r1, int c1, int r2, int c2);
+    void read(Arg& a);
+    bool ready(Dependencies::Ready r);
     bool quoted(std::size_t& p, std::string& text) const;
     bool sheetprefix(std::string& name);
     std::optional<Arg> reference();
@@ -191,6 +217,9 @@ private:
     Value correlation(const std::vector<Arg>& args);
     Value countnumbers(const std::vector<Arg>& args);
     Value numberlistcall(const std::string& name, const std::vector<Arg>& args);
+    Value signcall(const std::string& name, const std::vector<Arg>& args);
+    std::optional<Value> runningsum(const std::vector<Arg>& args);
+    Value total(double high, double low, double largest);
 
     // Text (formulatext.cpp).
     bool textchars(const Arg& a, std::string& text, std::vector<std::pair<std::size_t, unsigned>>& chars, Value& error);

@@ -1,9 +1,11 @@
 // The maths and statistics functions: PI, ROUND, ROUNDUP, ROUNDDOWN, MOD,
-// SUMPRODUCT, CORREL, COUNT and the functions of a list of numbers.
+// SIGN, TRUNC, POWER, SUMPRODUCT, CORREL, COUNT and the functions of a list
+// of numbers.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,39 @@ double decimalround(double x, int digits, int mode) {
 }
 
 }  // namespace
+
+// A sum, or beyond when what is left of nearly equal numbers is at the
+// edge of rounding, where spreadsheets differ.
+Value Evaluator::total(double high, double low, double largest) {
+    const double r = high + low;
+    if (certain_ && r != 0 && std::fabs(r) < largest * kCancellation) return unsupported();
+    return Value::num(r);
+}
+
+// SUM from the evaluation's running column sums, when each argument is an
+// unread range that holds no error or a single value; nothing otherwise.
+std::optional<Value> Evaluator::runningsum(const std::vector<Arg>& args) {
+    if (dependencies_ == nullptr) return std::nullopt;
+    double high = 0, low = 0, largest = 0;
+    for (const Arg& a : args) {
+        if (a.isrange && a.source == nullptr) return std::nullopt;
+        if (a.isrange) {
+            double h = 0, l = 0, most = 0;
+            if (!dependencies_->sum(*a.source, a.top, a.left, static_cast<int>(a.top + a.height - 1),
+                                    a.left + a.width - 1, h, l, most))
+                return std::nullopt;
+            addexact(high, low, h);
+            low += l;
+            largest = std::max(largest, most);
+        } else {
+            const Value v = tonumber(a.value);
+            if (v.kind == Value::error) return v;
+            addexact(high, low, v.x);
+            largest = std::max(largest, std::fabs(v.x));
+        }
+    }
+    return total(high, low, largest);
+}
 
 // The numbers of the arguments: from ranges numbers only, direct
 // arguments converted; the first error met is returned instead.
@@ -106,6 +141,20 @@ Value Evaluator::arithmeticcall(const std::string& name, const std::vector<Arg>&
     if (certain_ && r != 0 && (std::fabs(r) < scale || std::fabs(std::fabs(r) - std::fabs(b.x)) < scale))
         return unsupported();
     return Value::num(r);
+}
+
+// SIGN(x), TRUNC(x[, digits]) and POWER(x, y).
+Value Evaluator::signcall(const std::string& name, const std::vector<Arg>& args) {
+    if (!arity(args, 1, name == "SIGN" ? 1 : 2) || (name == "POWER" && args.size() != 2)) return unsupported();
+    const Value x = tonumber(scalar(args[0]));
+    if (x.kind == Value::error) return x;
+    if (name == "SIGN") return Value::num(x.x > 0 ? 1 : x.x < 0 ? -1 : 0);
+    if (name == "POWER") return arith(x, scalar(args[1]), '^');
+    double digits = 0;
+    Value error;
+    if (args.size() == 2 && !wholearg(args[1], digits, error)) return error;
+    if (std::fabs(digits) > 300) return unsupported();
+    return Value::num(decimalround(x.x, static_cast<int>(digits), -1));
 }
 
 // SUMPRODUCT of ranges of one shape; what is not a number counts 0.
@@ -197,9 +246,12 @@ Value Evaluator::numberlistcall(const std::string& name, const std::vector<Arg>&
         return Value::num(r);
     }
     if (name == "SUM") {
-        double s = 0;
-        for (double v : x) s += v;
-        return Value::num(s);
+        double high = 0, low = 0, largest = 0;
+        for (double v : x) {
+            addexact(high, low, v);
+            largest = std::max(largest, std::fabs(v));
+        }
+        return total(high, low, largest);
     }
     if (name == "SUMSQ") {
         double s = 0;

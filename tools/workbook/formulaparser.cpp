@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/scopedcount.h"
+#include "tools/workbook/formula.h"
 #include "tools/workbook/formulaeval.h"
 
 namespace kelvor::workbook::formulaeval {
@@ -45,8 +46,11 @@ bool Evaluator::take(char c) {
 // formula's row, or an array), which are beyond the evaluator.
 Value Evaluator::scalar(const Arg& a) {
     if (!a.isrange) return a.value;
-    if (a.size() == 1) return a.at(0);
-    return unsupported();
+    if (a.size() != 1) return unsupported();
+    if (a.source == nullptr) return a.at(0);
+    Arg cells = a;
+    read(cells);
+    return cells.at(0);
 }
 
 Arg Evaluator::single(Value v) {
@@ -272,6 +276,8 @@ Arg Evaluator::primary() {
         pos_ = p;
         return single(Value::str(text));
     }
+    if (isdigit(c))  // whole rows, "40:41"
+        if (std::optional<Arg> a = reference()) return std::move(*a);
     if (isdigit(c) || c == '.') {
         std::size_t end = pos_;
         while (end < s_.size() && (isdigit(s_[end]) || s_[end] == '.')) ++end;
@@ -303,7 +309,7 @@ Arg Evaluator::function() {
     for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     if (!take('(')) {
         if (name == "TRUE" || name == "FALSE") return single(Value::boolean(name == "TRUE"));
-        return unsupportedarg();  // a defined name
+        return definedname(s_.substr(start, pos_ - start));
     }
     std::vector<Arg> args;
     if (!take(')')) {
@@ -311,7 +317,29 @@ Arg Evaluator::function() {
         while (take(','));
         if (!take(')')) return unsupportedarg();
     }
+    if (waiting_) return single(Value{});
+    if (name == "SUM")
+        if (const std::optional<Value> sum = runningsum(args)) return single(*sum);
+    for (Arg& a : args) read(a);
     return single(call(name, args));
+}
+
+// A defined name: what it names (a cell, a range, a constant or a formula
+// of absolute references), read as if it stood in the formula.
+Arg Evaluator::definedname(const std::string& name) {
+    const std::string* text = dependencies_ != nullptr ? dependencies_->name(sheet_, name) : nullptr;
+    // A relative reference in a name moves with the cell that reads it,
+    // which the evaluator does not follow.
+    if (text == nullptr || movedformula(*text, 1, 1) != *text) return unsupportedarg();
+    const ScopedCount<int> deeper(depth_);  // one level deeper for its life
+    if (depth_ > kDeepest) return unsupportedarg();
+    Evaluator named(sheet_, *text, depth_, certain_, dependencies_);
+    named.skip();
+    Arg a = named.comparison();
+    named.skip();
+    waiting_ = waiting_ || named.waiting_;
+    if (named.beyond_ || named.pos_ != text->size()) return unsupportedarg();
+    return a;
 }
 
 bool Evaluator::arity(const std::vector<Arg>& args, std::size_t least, std::size_t most) {
@@ -327,6 +355,7 @@ bool Evaluator::among(const std::string& name, std::initializer_list<const char*
 Value Evaluator::call(const std::string& name, const std::vector<Arg>& args) {
     if (among(name, {"IF", "IFERROR", "AND", "OR", "NOT", "TRUE", "FALSE"})) return logiccall(name, args);
     if (among(name, {"PI", "ROUND", "ROUNDUP", "ROUNDDOWN", "MOD"})) return arithmeticcall(name, args);
+    if (among(name, {"SIGN", "TRUNC", "POWER"})) return signcall(name, args);
     if (among(name, {"CONCATENATE", "LEN", "LEFT", "RIGHT", "MID"})) return textcall(name, args);
     if (name == "SUMPRODUCT") return sumproduct(args);
     if (name == "COUNTIF" || name == "SUMIF") return conditionalsum(name, args);

@@ -16,9 +16,23 @@ bool readnumber(const std::string& s, std::size_t& i, long& value) {
     return i > start;
 }
 
+// Whether cells the formula reads hold their values; a formula that waits
+// for others reads nothing more, it is tried again once they have theirs.
+bool Evaluator::ready(Dependencies::Ready r) {
+    if (r == Dependencies::Ready::later) waiting_ = true;
+    if (r == Dependencies::Ready::never) unsupported();
+    return r == Dependencies::Ready::yes;
+}
+
+// Every cell a waiting formula reads is still asked for, so that all it
+// waits for is known at once.
 Value Evaluator::cellvalue(const Sheet& sheet, int row, int col) {
-    if (resolver_ && !resolver_(sheet, row, col)) return unsupported();
-    const Cell* c = sheet.cell(row - 1, col - 1);
+    if (dependencies_ != nullptr && !ready(dependencies_->cell(sheet, row, col))) return Value::err("#NAME?");
+    if (waiting_) return Value{};
+    return storedvalue(sheet.cell(row - 1, col - 1));
+}
+
+Value Evaluator::storedvalue(const Cell* c) {
     if (c == nullptr) return Value{};
     switch (c->kind) {
         case CellKind::blank: return Value{};
@@ -74,26 +88,59 @@ bool Evaluator::columnsref(int& first, int& last) {
     return true;
 }
 
-// The range between two corners (rows and columns from 1): only the
-// cells the sheet stores are visited, blank ones left out.
+// Whole rows at pos_, "40:40" or "$40:$41".
+bool Evaluator::rowsref(int& first, int& last) {
+    std::size_t p = pos_;
+    long r1 = 0, r2 = 0;
+    if (p < s_.size() && s_[p] == '$') ++p;
+    if (!readnumber(s_, p, r1) || p >= s_.size() || s_[p] != ':') return false;
+    ++p;
+    if (p < s_.size() && s_[p] == '$') ++p;
+    if (!readnumber(s_, p, r2) || !refend(p) || r1 < 1 || r2 < 1 || r1 > maxrows || r2 > maxrows) return false;
+    pos_ = p;
+    first = static_cast<int>(r1);
+    last = static_cast<int>(r2);
+    return true;
+}
+
+// The range between two corners (rows and columns from 1). In a workbook
+// being evaluated it waits until its formulas have their values and is
+// read only when a function needs its cells.
 Arg Evaluator::rangearg(const Sheet& sheet, int r1, int c1, int r2, int c2) {
     Arg a;
     a.isrange = true;
-    const int top = std::min(r1, r2), left = std::min(c1, c2);
-    const int bottom = std::max(r1, r2), right = std::max(c1, c2);
-    a.height = bottom - top + 1;
-    a.width = right - left + 1;
-    const int lastrow = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(bottom), sheet.rows.size()));
-    for (int r = top; r <= lastrow; ++r) {
+    a.top = std::min(r1, r2);
+    a.left = std::min(c1, c2);
+    a.height = std::max(r1, r2) - a.top + 1;
+    a.width = std::max(c1, c2) - a.left + 1;
+    if (dependencies_ != nullptr) {
+        if (!ready(dependencies_->range(sheet, a.top, a.left, std::max(r1, r2), std::max(c1, c2))))
+            return unsupportedarg();
+        if (!waiting_) a.source = &sheet;
+        return a;
+    }
+    a.source = &sheet;
+    read(a);
+    return a;
+}
+
+// An unread range's cells: only those the sheet stores are visited, blank
+// ones left out.
+void Evaluator::read(Arg& a) {
+    if (a.source == nullptr) return;
+    const Sheet& sheet = *a.source;
+    a.source = nullptr;
+    const long long bottom = a.top + a.height - 1;
+    const int right = a.left + a.width - 1;
+    const long long lastrow = std::min<long long>(bottom, static_cast<long long>(sheet.rows.size()));
+    for (long long r = a.top; r <= lastrow; ++r) {
         const std::size_t stored = sheet.rows[static_cast<std::size_t>(r - 1)].size();
         const int lastcolumn = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(right), stored));
-        for (int k = left; k <= lastcolumn; ++k) {
-            Value v = cellvalue(sheet, r, k);
-            if (v.kind != Value::blank)
-                a.cells.emplace_back(static_cast<long long>(r - top) * a.width + (k - left), std::move(v));
+        for (int k = a.left; k <= lastcolumn; ++k) {
+            Value v = storedvalue(sheet.cell(static_cast<int>(r - 1), k - 1));
+            if (v.kind != Value::blank) a.cells.emplace_back((r - a.top) * a.width + (k - a.left), std::move(v));
         }
     }
-    return a;
 }
 
 // The text between the quote at p and its closing quote, a doubled
@@ -138,11 +185,12 @@ std::optional<Arg> Evaluator::reference() {
     const Sheet* sheet = &sheet_;
     std::string name;
     if (sheetprefix(name)) {
-        sheet = sheets_ ? sheets_(name) : nullptr;
+        sheet = dependencies_ != nullptr ? dependencies_->sheet(name) : nullptr;
         if (sheet == nullptr) return unsupportedarg();  // an unknown sheet, or another workbook
     }
     int r1, c1;
     if (int last = 0; columnsref(c1, last)) return rangearg(*sheet, 1, c1, maxrows, last);
+    if (int last = 0; rowsref(r1, last)) return rangearg(*sheet, r1, 1, last, maxcolumns);
     if (!cellref(r1, c1)) {
         if (pos_ != start) return unsupportedarg();
         return std::nullopt;

@@ -22,6 +22,12 @@ std::vector<long long> storedplaces(const std::vector<const Arg*>& args) {
     return places;
 }
 
+void addexact(double& high, double& low, double x) {
+    const double t = high + x;
+    low += std::fabs(high) >= std::fabs(x) ? (high - t) + x : (x - t) + high;
+    high = t;
+}
+
 bool nearlyequal(double a, double b) {
     if (a == b) return true;
     return std::fabs(a - b) <= std::max(std::fabs(a), std::fabs(b)) * (1.0 / (1LL << 48));

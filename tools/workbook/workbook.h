@@ -53,11 +53,20 @@ struct Sheet {
     void deleterow(int r);
 };
 
+// A name defined in a workbook: the text it stands for (a reference, a
+// constant or a formula, without "="), for the whole workbook or one sheet.
+struct DefinedName {
+    std::string name;
+    int sheet = -1;  // the sheet it belongs to, from 0; -1 for the whole workbook
+    std::string text;
+};
+
 struct Workbook {
     // A deque: adding a sheet leaves references to the others valid, so a
     // chart builder may hold the data worksheet while it adds chart sheets.
     std::deque<Sheet> sheets;
     bool date1904 = false;  // day numbers counted from 1904 instead of 1900
+    std::vector<DefinedName> names;
 
     Sheet& addworksheet(const std::string& name);
     // A new chart sheet named "Chart" + n, the first such name not taken.

@@ -148,10 +148,19 @@ bool formulatext(const std::string& tokens, std::string& formula) {
         const char* name;
         int arguments;  // -1: the token says
     };
+    // The built-in functions the evaluator knows, by their numbers in the
+    // file format.
     static const std::map<unsigned, Function> functions = {
-        {0, {"COUNT", -1}}, {1, {"IF", -1}},       {4, {"SUM", -1}},     {5, {"AVERAGE", -1}},
-        {6, {"MIN", -1}},   {7, {"MAX", -1}},      {12, {"STDEV", -1}},  {20, {"SQRT", 1}},
-        {46, {"VAR", -1}},  {193, {"STDEVP", -1}}, {307, {"CORREL", 2}}, {321, {"SUMSQ", -1}}};
+        {0, {"COUNT", -1}},        {1, {"IF", -1}},       {4, {"SUM", -1}},        {5, {"AVERAGE", -1}},
+        {6, {"MIN", -1}},          {7, {"MAX", -1}},      {12, {"STDEV", -1}},     {19, {"PI", 0}},
+        {20, {"SQRT", 1}},         {21, {"EXP", 1}},      {22, {"LN", 1}},         {24, {"ABS", 1}},
+        {25, {"INT", 1}},          {26, {"SIGN", 1}},     {27, {"ROUND", 2}},      {31, {"MID", 3}},
+        {32, {"LEN", 1}},          {34, {"TRUE", 0}},     {35, {"FALSE", 0}},      {36, {"AND", -1}},
+        {37, {"OR", -1}},          {38, {"NOT", 1}},      {39, {"MOD", 2}},        {46, {"VAR", -1}},
+        {102, {"VLOOKUP", -1}},    {115, {"LEFT", -1}},   {116, {"RIGHT", -1}},    {193, {"STDEVP", -1}},
+        {197, {"TRUNC", -1}},      {212, {"ROUNDUP", 2}}, {213, {"ROUNDDOWN", 2}}, {227, {"MEDIAN", -1}},
+        {228, {"SUMPRODUCT", -1}}, {307, {"CORREL", 2}},  {321, {"SUMSQ", -1}},    {336, {"CONCATENATE", -1}},
+        {337, {"POWER", 2}},       {345, {"SUMIF", -1}},  {346, {"COUNTIF", 2}}};
     static const char* const operators[] = {"+", "-", "*", "/", "^", "&", "<", "<=", "=", ">=", ">", "<>"};
     std::vector<std::string> stack;
     auto pop = [&](std::string& top) {
@@ -192,7 +201,7 @@ bool formulatext(const std::string& tokens, std::string& formula) {
                 stack.push_back("SUM(" + a + ")");
             }
         } else if (t == 0x1D) {
-            stack.push_back(u8(tokens, i++) != 0 ? "1" : "0");
+            stack.push_back(u8(tokens, i++) != 0 ? "TRUE" : "FALSE");
         } else if (t == 0x1E) {
             stack.push_back(std::to_string(u16(tokens, i)));
             i += 2;
@@ -286,21 +295,21 @@ public:
             }
         }
         if (r.type != 0x000A) return fail(error, "it ends inside its workbook globals");
-        std::vector<std::vector<std::pair<int, int>>> unstored;  // per sheet of the book
+        std::vector<std::vector<std::pair<int, int>>> unstored, errors;  // per sheet of the book
         for (const Bound& b : sheets) {
             Sheet sheet;
             sheet.name = b.name;
-            std::vector<std::pair<int, int>> cells;
+            std::vector<std::pair<int, int>> cells, errorcells;
             if (b.kind != 0) {
                 sheet.kind = SheetKind::chart;  // chart and macro sheets: no cells to read
-            } else if (!readsheet(b.position, sheet, cells)) {
+            } else if (!readsheet(b.position, sheet, cells, errorcells)) {
                 return fail(error, "its sheet " + b.name + " is cut off");
             }
             book_.sheets.push_back(std::move(sheet));
-            unstored.resize(book_.sheets.size());
-            unstored.back() = std::move(cells);
+            unstored.push_back(std::move(cells));
+            errors.push_back(std::move(errorcells));
         }
-        evaluateunstored(book_, unstored);
+        evaluateunstored(book_, unstored, errors);
         return true;
     }
 
@@ -337,8 +346,29 @@ private:
         return c;
     }
 
-    // `unstored` gets the formula cells stored without a value.
-    bool readsheet(std::uint32_t position, Sheet& sheet, std::vector<std::pair<int, int>>& unstored) {
+    // A formula stored without its result, to be evaluated; one whose tokens
+    // are beyond the evaluator leaves the cell empty with its warning.
+    void unstoredformula(Sheet& sheet, const std::string& d, unsigned row, unsigned col, unsigned xf,
+                         std::vector<std::pair<int, int>>& unstored) const {
+        if (row >= static_cast<unsigned>(maxrows) || col >= static_cast<unsigned>(maxcolumns)) return;
+        std::string formula;
+        const std::size_t length = u16(d, 20);
+        if (d.size() < 22 + length || !formulatext(d.substr(22, length), formula)) {
+            sheet.warnings.push_back(unevaluatedwarning(sheet.name, a1(row, col)));
+            return;
+        }
+        Cell c;
+        c.kind = CellKind::formula;
+        c.formula = formula;
+        c.numberformat = formatof(xf);
+        put(sheet, row, col, c);
+        unstored.emplace_back(static_cast<int>(row), static_cast<int>(col));
+    }
+
+    // `unstored` gets the formula cells stored without a value, `errors`
+    // those with an error result.
+    bool readsheet(std::uint32_t position, Sheet& sheet, std::vector<std::pair<int, int>>& unstored,
+                   std::vector<std::pair<int, int>>& errors) {
         std::size_t at = position;
         Record r;
         if (!record(at, r) || r.type != 0x0809) return false;
@@ -393,21 +423,18 @@ private:
                     } else if (u8(d, 6) == 1) {
                         put(sheet, row, col, number(u8(d, 8) != 0, xf));
                     } else if (u8(d, 6) == 2) {
-                        put(sheet, row, col, Cell::oftext(errortext(u8(d, 8))));
+                        // An error: read as that error by other formulas, then empty with its warning.
+                        Cell c;
+                        c.kind = CellKind::formula;
+                        c.formula = "=";
+                        c.cachedtext = true;
+                        c.text = errortext(u8(d, 8));
+                        put(sheet, row, col, c);
+                        errors.emplace_back(static_cast<int>(row), static_cast<int>(col));
                     } else {
                         // An empty text, which is also what xlwt stores for every
                         // formula: evaluated when its tokens are known.
-                        std::string formula;
-                        const std::size_t length = u16(d, 20);
-                        if (d.size() >= 22 + length && formulatext(d.substr(22, length), formula) &&
-                            row < static_cast<unsigned>(maxrows) && col < static_cast<unsigned>(maxcolumns)) {
-                            Cell c;
-                            c.kind = CellKind::formula;
-                            c.formula = formula;
-                            c.numberformat = formatof(xf);
-                            put(sheet, row, col, c);
-                            unstored.emplace_back(static_cast<int>(row), static_cast<int>(col));
-                        }
+                        unstoredformula(sheet, d, row, col, xf, unstored);
                     }
                     break;
                 }

@@ -9,6 +9,7 @@
 #include <vector>
 #include <zip.h>
 
+#include "tools/workbook/chart.h"
 #include "tools/workbook/formula.h"
 #include "tools/workbook/readworkbook.h"
 #include "tools/workbook/workbook.h"
@@ -180,6 +181,13 @@ bool cellref(const std::string& ref, int& row, int& col) {
     return true;
 }
 
+// What the <f> element of a cell says of its formula.
+struct FormulaKind {
+    std::string type;   // "", "normal", "shared", "array" or "dataTable"
+    std::string group;  // a shared formula's group number
+    bool present = false;
+};
+
 struct SheetEntry {
     std::string name, relid;
 };
@@ -190,6 +198,7 @@ public:
 
     bool read() {
         std::vector<SheetEntry> entries;
+        std::string* nametext = nullptr;
         XmlEvents wb;
         wb.start = [&](const std::string& n, const Attributes& a) {
             if (n == "sheet") entries.push_back({value(a, "name"), value(a, "id")});
@@ -197,6 +206,17 @@ public:
                 std::string d = value(a, "date1904");
                 book_.date1904 = d == "1" || d == "true";
             }
+            if (n == "definedName") {
+                const std::string local = value(a, "localSheetId");
+                book_.names.push_back({value(a, "name"), local.empty() ? -1 : std::atoi(local.c_str()), {}});
+                nametext = &book_.names.back().text;
+            }
+        };
+        wb.end = [&](const std::string& n) {
+            if (n == "definedName") nametext = nullptr;
+        };
+        wb.text = [&](const char* s, int len) {
+            if (nametext != nullptr) nametext->append(s, static_cast<std::size_t>(len));
         };
         const PartRead workbook = parsepart(zip_, "xl/workbook.xml", wb, error_);
         if (workbook == PartRead::stopped) return false;
@@ -214,7 +234,7 @@ public:
             if (endswith(rel.first, "/styles")) stylespart_ = resolve("xl/", rel.second);
         }
         if (!readshared() || !readstyles()) return false;
-        std::vector<std::vector<std::pair<int, int>>> unstored;  // per sheet of the book
+        std::vector<std::vector<std::pair<int, int>>> unstored, errors;  // per sheet of the book
         for (const SheetEntry& e : entries) {
             Sheet sheet;
             sheet.name = e.name;
@@ -229,12 +249,13 @@ public:
                 sheet.kind = SheetKind::chart;  // dialog and macro sheets: no cells to read
             }
             book_.sheets.push_back(std::move(sheet));
-            unstored.resize(book_.sheets.size());
-            unstored.back() = std::move(unstored_);
+            unstored.push_back(std::move(unstored_));
+            errors.push_back(std::move(errors_));
             unstored_.clear();
+            errors_.clear();
         }
         // Once every sheet is read, as a formula may refer to a later one.
-        evaluateunstored(book_, unstored);
+        evaluateunstored(book_, unstored, errors);
         return true;
     }
 
@@ -300,8 +321,11 @@ private:
 
     bool readsheet(const std::string& part, Sheet& sheet) {
         unstored_.clear();
+        errors_.clear();
+        shared_formulas_.clear();
         int row = -1, col = -1, nextrow = 0, nextcol = 0;
         std::string type, style, v, f, inl;
+        FormulaKind fkind;
         std::string* sink = nullptr;
         bool bad = false;
         XmlEvents ev;
@@ -327,17 +351,23 @@ private:
                 v.clear();
                 f.clear();
                 inl.clear();
+                fkind = FormulaKind{};
             } else if (n == "v") {
                 sink = &v;
             } else if (n == "f") {
                 sink = &f;
+                fkind = {value(a, "t"), value(a, "si"), true};
             } else if (n == "t") {
                 sink = &inl;
             }
         };
         ev.end = [&](const std::string& n) {
             if (n == "v" || n == "f" || n == "t") sink = nullptr;
-            if (n == "c" && !bad) store(sheet, row, col, type, style, v, f, inl);
+            if (n == "c" && !bad) {
+                std::string formula = f;
+                if (!fkind.present || formulaof(sheet, row, col, fkind, v, formula))
+                    store(sheet, row, col, type, style, v, formula, inl);
+            }
         };
         ev.text = [&](const char* s, int len) {
             if (sink != nullptr) sink->append(s, static_cast<std::size_t>(len));
@@ -347,6 +377,32 @@ private:
         if (read != PartRead::whole) return fail("its sheet " + sheet.name + " is damaged");
         if (bad) return fail("its sheet " + sheet.name + " holds a cell outside a worksheet");
         return true;
+    }
+
+    // The formula of a cell whose <f> element is shared, an array formula or
+    // a data table: a shared group's first cell gives its formula to the
+    // others, moved to each; a formula not evaluated without a stored value
+    // leaves the cell empty with its warning (false).
+    bool formulaof(Sheet& sheet, int row, int col, const FormulaKind& kind, const std::string& v, std::string& f) {
+        if (kind.type == "shared") {
+            if (!f.empty()) {
+                shared_formulas_[kind.group] = {f, row, col};
+                return true;
+            }
+            const auto found = shared_formulas_.find(kind.group);
+            if (found != shared_formulas_.end()) {
+                f = movedformula(found->second.text, row - found->second.row, col - found->second.col);
+                return true;
+            }
+        } else if ((kind.type.empty() || kind.type == "normal") && !f.empty()) {
+            return true;
+        }
+        if (!v.empty()) {
+            if (kind.type != "array") f.clear();  // its stored value as it stands
+            return true;
+        }
+        sheet.warnings.push_back(unevaluatedwarning(sheet.name, columnletters(col + 1) + std::to_string(row + 1)));
+        return false;
     }
 
     void store(Sheet& sheet, int row, int col, const std::string& type, const std::string& style, const std::string& v,
@@ -382,6 +438,7 @@ private:
             c.formula = "=" + f;
             c.cachedtext = textvalue;
             if (v.empty() && type != "s" && type != "inlineStr") unstored_.emplace_back(row, col);
+            if (type == "e" && !v.empty()) errors_.emplace_back(row, col);
         } else if (textvalue) {
             if (c.text.empty() && type != "s" && type != "inlineStr") return;
             c.kind = CellKind::text;
@@ -396,6 +453,12 @@ private:
     Workbook& book_;
     std::string* error_;
     std::vector<std::pair<int, int>> unstored_;  // formula cells of the sheet without a value
+    std::vector<std::pair<int, int>> errors_;    // formula cells of the sheet with an error result
+    struct SharedFormula {
+        std::string text;
+        int row = 0, col = 0;  // the group's first cell, from 0
+    };
+    std::map<std::string, SharedFormula> shared_formulas_;  // by group number
     std::string sharedpart_, stylespart_;
     // Held once: the cells that show them share their bytes.
     std::vector<CellText> shared_;

@@ -1,6 +1,7 @@
 // What a formula stored without its value may cost: a range visits only the
-// cells the sheet holds, and nesting or a chain of references deeper than
-// the evaluator's fixed bound leaves the cell empty with its warning.
+// cells the sheet holds, nesting deeper than the evaluator's fixed bound
+// leaves the cell empty with its warning, and a chain of references of any
+// length is evaluated one cell at a time.
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -120,17 +121,14 @@ std::vector<std::pair<int, int>> chain(Sheet& sheet, int length) {
     return cells;
 }
 
-TEST(FormulaBounds, ALongChainOfReferencesLeavesItsCellsEmptyWithTheirWarnings) {
+TEST(FormulaBounds, ALongChainOfReferencesGetsItsValues) {
     Sheet sheet;
     const int length = 100000;
     std::vector<std::string> unevaluated;
     evaluateunstored(sheet, chain(sheet, length), &unevaluated);
-    ASSERT_FALSE(unevaluated.empty());
-    EXPECT_EQ(unevaluated.front(), "C1");
-    EXPECT_EQ(sheet.cell(0, 2)->kind, CellKind::blank);
-    // The cells near the chain's end are within the bound.
-    EXPECT_LT(unevaluated.size(), static_cast<std::size_t>(length));
-    EXPECT_EQ(sheet.cell(length - 1, 2)->kind, CellKind::formula);
+    EXPECT_TRUE(unevaluated.empty());
+    EXPECT_EQ(sheet.cell(0, 2)->kind, CellKind::formula);
+    EXPECT_EQ(sheet.cell(0, 2)->number, 5 + length);
     EXPECT_EQ(sheet.cell(length - 1, 2)->number, 6);
 }
 

@@ -91,6 +91,13 @@ TEST_F(ConvertedData, MinikelAnalysesAWorkbook) {
     analyse("t.xlsx");
 }
 
+// xlwt writes formulas without their results: each rating is
+// MOD(person*3+rating,3), which LibreOffice computes as the same ratings.
+TEST_F(ConvertedData, MinikelAnalysesRatingsThatAreFormulasWithoutResults) {
+    fs::copy_file(std::string(KELVOR_FIXTURES) + "/xlwt-mod-ratings.xls", dir + "/t.xls");
+    analyse("t.xls");
+}
+
 // "t.xlsx(2)" names the workbook t.xlsx and its second worksheet.
 TEST_F(ConvertedData, MinikelAnalysesTheSecondWorksheetOfAWorkbook) {
     ratingsbook(dir + "/t.xlsx", 2);

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# kelinput converting workbooks whose formulas are stored without results,
+# so that it evaluates them: a chain of 100,000 cells down (A1 = A2+1, ...,
+# A100001 = 5) and one up (A2 = A1+1, ..., A1 = 5), and a sheet of 50,000
+# rows where each row sums the rows below it (A r = 1, B r = A r*2,
+# C r = SUM(B(r+1):B$50000)), and one where they are the sums of their own
+# column (A r = SUM(A(r+1):A$50000), A50000 = 0). Wall and processor time, peak memory, exit status, and
+# whether every value converted is the one a spreadsheet shows, for each
+# build given, side by side, with the load average before each run. Each run
+# is held to LIMIT_MB of address space and LIMIT_S seconds.
+#   [BOOKS="chain-down ..."] bench/time_formula_chains.sh BUILD [BUILD ...]
+set -euo pipefail
+[ $# -ge 1 ] || { echo "usage: time_formula_chains.sh BUILD [BUILD ...]" >&2; exit 2; }
+limit_mb=${LIMIT_MB:-4096} limit_s=${LIMIT_S:-300}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 - "$work" <<'PY'
+import sys, zipfile
+out = sys.argv[1]
+def book(path, rows):
+    sheet = ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+             + ''.join(rows) + '</sheetData></worksheet>')
+    parts = {
+        '[Content_Types].xml': '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+            '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+            '<Default Extension="xml" ContentType="application/xml"/>'
+            '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+            '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>',
+        '_rels/.rels': '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
+        'xl/workbook.xml': '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+            'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>'
+            '<sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>',
+        'xl/_rels/workbook.xml.rels': '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
+        'xl/worksheets/sheet1.xml': sheet,
+    }
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts.items():
+            z.writestr(name, text)
+n = 100000
+book(out + '/chain-down.xlsx', ['<row r="%d"><c r="A%d"><f>A%d+1</f></c></row>' % (r, r, r + 1) for r in range(1, n + 1)]
+     + ['<row r="%d"><c r="A%d"><v>5</v></c></row>' % (n + 1, n + 1)])
+book(out + '/chain-up.xlsx', ['<row r="1"><c r="A1"><v>5</v></c></row>']
+     + ['<row r="%d"><c r="A%d"><f>A%d+1</f></c></row>' % (r, r, r - 1) for r in range(2, n + 2)])
+m = 50000
+book(out + '/rest-sums.xlsx', ['<row r="%d"><c r="A%d"><v>1</v></c><c r="B%d"><f>A%d*2</f></c><c r="C%d"><f>SUM(B%d:B$%d)</f></c></row>'
+                               % (r, r, r, r, r, r + 1, m) for r in range(1, m)]
+     + ['<row r="%d"><c r="A%d"><v>1</v></c><c r="B%d"><f>A%d*2</f></c><c r="C%d"><v>0</v></c></row>' % (m, m, m, m, m)])
+book(out + '/rest-own.xlsx', ['<row r="%d"><c r="A%d"><f>SUM(A%d:A$%d)</f></c></row>' % (r, r, r + 1, m) for r in range(1, m)]
+     + ['<row r="%d"><c r="A%d"><v>0</v></c></row>' % (m, m)])
+PY
+# Every value as a spreadsheet shows it: row r of the chain down is
+# 5 + 100001 - r, of the chain up 4 + r; the sums are 2 and 2 * (50000 - r),
+# and 0 in their own column.
+check() {
+    case $1 in
+        chain-down) awk -F'\t' '!/^;/ { n++; if ($1 != 5 + 100001 - n) bad++ } END { print (n == 100001 && !bad) ? "right" : "WRONG(" bad+0 ")" }' ;;
+        chain-up) awk -F'\t' '!/^;/ { n++; if ($1 != 4 + n) bad++ } END { print (n == 100001 && !bad) ? "right" : "WRONG(" bad+0 ")" }' ;;
+        rest-own) awk -F'\t' '!/^;/ { n++; if ($1 != "0") bad++ } END { print (n == 50000 && !bad) ? "right" : "WRONG(" bad+0 ")" }' ;;
+        rest-sums) awk -F'\t' '!/^;/ { n++; if ($1 != 1 || $2 != 2 || $3 != 2 * (50000 - n)) bad++ } END { print (n == 50000 && !bad) ? "right" : "WRONG(" bad+0 ")" }' ;;
+    esac
+}
+printf '%-12s %-32s %8s %8s %8s %6s %-10s %s\n' book build seconds "cpu s" "peak MB" status values load
+for name in ${BOOKS:-chain-down chain-up rest-sums rest-own}; do
+    for build in "$@"; do
+        kelinput=$build/analysis/app/kelinput
+        printf 'Excel\r\n%s\r\n\r\n1\r\n' "$work/$name.xlsx" > "$work/work.txt"
+        load=$(cut -d' ' -f1-3 /proc/loadavg)
+        set +e
+        ( ulimit -v $((limit_mb * 1024)); KELVOR_UNATTENDED=1 /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" \
+            timeout "$limit_s" "$kelinput" "$work/work.txt" >/dev/null 2>"$work/err.txt" )
+        status=$?
+        read -r seconds user sys kb < <(tail -n 1 "$work/time.txt" 2>/dev/null)
+        set -e
+        [[ ${kb:-} =~ ^[0-9]+$ ]] || { seconds=- user=- sys=- kb=0; }
+        values=-
+        [ "$status" -eq 0 ] && values=$(tr -d '\r' < "$work/work.txt" | check "$name")
+        cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { if (u == "-") print "-"; else printf "%.2f", u + s }')
+        printf '%-12s %-32s %8s %8s %8s %6s %-10s %s\n' "$name" "$build" "$seconds" "$cpu" "$((kb / 1024))" "$status" "$values" "$load"
+    done
+done
