@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <new>
 #include <sys/resource.h>
@@ -17,6 +18,9 @@ namespace {
 
 // The exit status of a child whose input wanted more memory than the bound.
 constexpr int kOverMemory = 125;
+// ... and of one whose reader let an exception through, which the program
+// around it would not have caught either.
+constexpr int kThrew = 124;
 
 // One figure of /proc/self/status in kilobytes ("VmSize:", "VmRSS:", "VmHWM:").
 long statusfigure(const std::string& key) {
@@ -39,7 +43,13 @@ long statusfigure(const std::string& key) {
     // The peak starts again from here (the figure "5" resets VmHWM).
     std::ofstream("/proc/self/clear_refs") << "5";
     const long start = statusfigure("VmRSS:");
-    const int status = entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    // Never back into the test's own frames: the child ends here whatever happens.
+    int status = kThrew;
+    try {
+        status = entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (...) {}
     const long peak = statusfigure("VmHWM:") - start;
     // A figure that does not arrive reads as no growth: the exit status still tells.
     const ssize_t written = ::write(report, &peak, sizeof peak);
@@ -83,6 +93,8 @@ BoundedRead boundedread(Entry entry, const std::string& bytes, const std::string
         read.fault = "ended by signal " + std::to_string(WTERMSIG(status)) + " (a fault, or memory over the bound)";
     else if (WEXITSTATUS(status) == kOverMemory)
         read.fault = "needed more than " + std::to_string(kBoundMegabytes) + " MB";
+    else if (WEXITSTATUS(status) == kThrew)
+        read.fault = "let an exception through (its text is on standard error)";
     else if (WEXITSTATUS(status) != 0)
         read.fault = "returned " + std::to_string(WEXITSTATUS(status));
     return read;
@@ -92,10 +104,10 @@ std::string peakovergrowth(std::size_t inputbytes, long peakkilobytes) {
     const double bound = static_cast<double>(kPeakBaseMegabytes) * 1024 +
                          static_cast<double>(kPeakPerInputByte) * static_cast<double>(inputbytes) / 1024;
     if (static_cast<double>(peakkilobytes) <= bound) return {};
-    return "held " + std::to_string(peakkilobytes / 1024) + " MB at its peak for " +
-           std::to_string(inputbytes / 1024) + " KB of input; the bound is " +
-           std::to_string(static_cast<long>(bound / 1024)) + " MB (" + std::to_string(kPeakBaseMegabytes) +
-           " MB and " + std::to_string(kPeakPerInputByte) + " bytes for each byte of input)";
+    return "held " + std::to_string(peakkilobytes / 1024) + " MB at its peak for " + std::to_string(inputbytes / 1024) +
+           " KB of input; the bound is " + std::to_string(static_cast<long>(bound / 1024)) + " MB (" +
+           std::to_string(kPeakBaseMegabytes) + " MB and " + std::to_string(kPeakPerInputByte) +
+           " bytes for each byte of input)";
 }
 
 }  // namespace kelvor::fuzz
