@@ -129,32 +129,38 @@ int holding(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-// The peak bound itself, on entries that hold a known amount: it must fail a
-// reader that needs hundreds of megabytes for a few, and pass one in proportion.
+// The peak bound itself: it fails a reader that needs hundreds of megabytes
+// for a few, and passes one in proportion.
 TEST(PeakMemory, TheBoundGrowsWithTheInputAndNoFaster) {
-    if (kAddressSanitizer)
-        GTEST_SKIP() << "AddressSanitizer's shadow and quarantine are no measure of a reader's memory";
     struct Case {
         std::size_t inputbytes;
-        Entry entry;
-        long heldmegabytes;
+        long peakmegabytes;
         bool over;
     };
     const Case cases[] = {
-        {4u << 20, holding<500>, 500, true},   // 4 MB needing 500 MB
-        {4u << 20, holding<100>, 100, false},  // 4 MB needing 100 MB: within 64 + 32 x 4
-        {1024, holding<100>, 100, true},       // a small input that takes 100 MB
-        {1024, holding<16>, 16, false},       {16u << 20, holding<500>, 500, false},  // 16 MB may take 64 + 32 x 16
+        {4u << 20, 500, true},    // 4 MB needing 500 MB
+        {4u << 20, 100, false},   // within 64 + 32 x 4
+        {4u << 20, 193, true},    // just over it
+        {1024, 100, true},        // a small input that takes 100 MB
+        {1024, 16, false},        //
+        {16u << 20, 500, false},  // 16 MB may take 64 + 32 x 16
     };
+    for (const Case& c : cases)
+        EXPECT_EQ(!peakovergrowth(c.inputbytes, c.peakmegabytes * 1024).empty(), c.over)
+            << c.inputbytes << " bytes, " << c.peakmegabytes << " MB";
+}
+
+// ... and the measure it is held to: a reader's peak is seen whole, though
+// the reader has let its memory go before it returns.
+TEST(PeakMemory, TheReadsPeakIsMeasured) {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow and quarantine are no measure of a reader's memory";
     Scratch scratch;
     ASSERT_FALSE(scratch.path.empty());
-    for (const Case& c : cases) {
-        const std::string bytes(c.inputbytes, 'x');
-        const BoundedRead read = boundedread(c.entry, bytes, scratch.path);
-        ASSERT_EQ(read.fault, "") << c.heldmegabytes;
-        // The measure sees what the entry held, give or take the pages of the read itself.
-        EXPECT_GE(read.peakkilobytes, c.heldmegabytes * 1024) << c.heldmegabytes;
-        EXPECT_EQ(!peakovergrowth(bytes.size(), read.peakkilobytes).empty(), c.over)
-            << c.inputbytes << " bytes, " << c.heldmegabytes << " MB";
-    }
+    const std::string bytes(4u << 20, 'x');
+    const BoundedRead read = boundedread(holding<48>, bytes, scratch.path);
+    ASSERT_EQ(read.fault, "");
+    EXPECT_GE(read.peakkilobytes, 48 * 1024);
+    // Only the read's own pages: not the test process's, which the child shares.
+    EXPECT_LT(read.peakkilobytes, 64 * 1024);
 }
