@@ -3,118 +3,164 @@
 // mended, a fixture) fails here, and under scripts/sanitize.sh with the
 // sanitizer's report. Each input is read in a child process of its own under
 // the bounds scripts/fuzz.sh sets (time and memory), so that an input that
-// is slow or memory-hungry fails too, by its name.
+// is slow or memory-hungry fails too, by its name. A few megabytes of each
+// target's input also hold its reader to a peak memory in proportion.
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <new>
 #include <ostream>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "fuzz/boundedread.h"
 #include "fuzz/entries.h"
 
 namespace fs = std::filesystem;
+using namespace kelvor::fuzz;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 struct Target {
     const char* name;  // its corpus folder
-    kelvor::fuzz::Entry entry;
+    Entry entry;
 };
 
 const Target kTargets[] = {
-    {"handover32", kelvor::fuzz::handover32},         {"handover64", kelvor::fuzz::handover64},
-    {"specification", kelvor::fuzz::specification},   {"datalines", kelvor::fuzz::datalines},
-    {"kelinputspss", kelvor::fuzz::kelinputspss},     {"kelinputsas", kelvor::fuzz::kelinputsas},
-    {"kelinputstata", kelvor::fuzz::kelinputstata},   {"kelinputexcel", kelvor::fuzz::kelinputexcel},
-    {"workbookxlsx", kelvor::fuzz::workbookxlsx},     {"workbookxls", kelvor::fuzz::workbookxls},
-    {"kelformprogram", kelvor::fuzz::kelformprogram},
+    {"handover32", handover32},       {"handover64", handover64},         {"specification", specification},
+    {"datalines", datalines},         {"kelinputspss", kelinputspss},     {"kelinputsas", kelinputsas},
+    {"kelinputstata", kelinputstata}, {"kelinputexcel", kelinputexcel},   {"workbookxlsx", workbookxlsx},
+    {"workbookxls", workbookxls},     {"kelformprogram", kelformprogram},
 };
 
 // The target's name in the test's output.
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
 
-// The bounds of one input, as scripts/fuzz.sh sets them for libFuzzer: a
-// slow 2-core machine with the sanitizers reads an ordinary input far within
-// them.
-constexpr int kSeconds = 10;
-constexpr long kMegabytes = 1024;
-// The exit status of a child whose input wanted more memory than the bound.
-constexpr int kOverMemory = 125;
-
-// The address space this process holds now, in bytes (VmSize).
-rlim_t addressspace() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long kilobytes = 0;
-    while (status >> key)
-        if (key == "VmSize:" && status >> kilobytes) break;
-    return static_cast<rlim_t>(kilobytes) * 1024;
+std::vector<fs::path> corpus(const Target& target) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(fs::path(KELVOR_FUZZ_CORPUS) / target.name))
+        if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
-// Reads `bytes` through `entry` in a child process: at most kMegabytes more
-// than this process holds, with temporary files in `scratch`. "" when the
-// input was read within the bounds, else what broke.
-std::string boundedread(kelvor::fuzz::Entry entry, const std::string& bytes, const std::string& scratch) {
-    const rlim_t room = addressspace() + static_cast<rlim_t>(kMegabytes) * 1024 * 1024;
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const rlimit limit{room, room};
-        ::setrlimit(RLIMIT_AS, &limit);
-        ::setenv("TMPDIR", scratch.c_str(), 1);
-        std::set_new_handler([] { ::_exit(kOverMemory); });
-        ::_exit(entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    }
-    if (child < 0) return "no child process could be started";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return "took more than " + std::to_string(kSeconds) + " s";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (WIFSIGNALED(status))
-        return "ended by signal " + std::to_string(WTERMSIG(status)) + " (a fault, or memory over the bound)";
-    if (WEXITSTATUS(status) == kOverMemory) return "needed more than " + std::to_string(kMegabytes) + " MB";
-    if (WEXITSTATUS(status) != 0) return "returned " + std::to_string(WEXITSTATUS(status));
-    return {};
+std::string bytesof(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// A private folder for the children's temporary files, gone with the test.
+struct Scratch {
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "kelvorreplay-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    std::string path;
+};
 
 class CorpusReplay : public ::testing::TestWithParam<Target> {};
 
 }  // namespace
 
 TEST_P(CorpusReplay, EveryFileIsReadWithoutFault) {
-    const fs::path folder = fs::path(KELVOR_FUZZ_CORPUS) / GetParam().name;
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty()) << "no seed corpus in " << folder;
-    std::string scratch = (fs::temp_directory_path() / "kelvorreplay-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
-    for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(boundedread(GetParam().entry, bytes, scratch), "") << file.string();
+    const std::vector<fs::path> files = corpus(GetParam());
+    ASSERT_FALSE(files.empty()) << "no seed corpus for " << GetParam().name;
+    Scratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    for (const fs::path& file : files)
+        EXPECT_EQ(boundedread(GetParam().entry, bytesof(file), scratch.path).fault, "") << file.string();
+}
+
+// Each seed repeated to 4 MB: every reader meets a file of that size (a
+// binary one mostly refuses it early, after its first copy), and holds no
+// more than its bound at its peak.
+TEST_P(CorpusReplay, AFewMegabytesTakeMemoryInProportion) {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow and quarantine are no measure of a reader's memory";
+    constexpr std::size_t kInputBytes = 4u << 20;
+    Scratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    for (const fs::path& file : corpus(GetParam())) {
+        const std::string seed = bytesof(file);
+        if (seed.empty()) continue;
+        std::string bytes;
+        while (bytes.size() < kInputBytes) bytes += seed;
+        const BoundedRead read = boundedread(GetParam().entry, bytes, scratch.path);
+        EXPECT_EQ(read.fault, "") << file.string();
+        EXPECT_EQ(peakovergrowth(bytes.size(), read.peakkilobytes), "") << file.string();
     }
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay, ::testing::ValuesIn(kTargets),
                          [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// An entry that holds `Megabytes` whatever its input, each page touched.
+template <long Megabytes>
+int holding(const std::uint8_t* data, std::size_t size) {
+    const std::size_t bytes = static_cast<std::size_t>(Megabytes) << 20;
+    char* held = static_cast<char*>(std::malloc(bytes));
+    if (held == nullptr) return 1;
+    std::memset(held, size > 0 ? data[0] : 1, bytes);
+    // Kept from the optimiser: the memory is really taken.
+    asm volatile("" : : "r"(held) : "memory");
+    std::free(held);
+    return 0;
+}
+
+}  // namespace
+
+// The peak bound itself: it fails a reader that needs hundreds of megabytes
+// for a few, and passes one in proportion.
+TEST(PeakMemory, TheBoundGrowsWithTheInputAndNoFaster) {
+    struct Case {
+        std::size_t inputbytes;
+        long peakmegabytes;
+        bool over;
+    };
+    const Case cases[] = {
+        {4u << 20, 500, true},    // 4 MB needing 500 MB
+        {4u << 20, 100, false},   // within 64 + 32 x 4
+        {4u << 20, 193, true},    // just over it
+        {1024, 100, true},        // a small input that takes 100 MB
+        {1024, 16, false},        //
+        {16u << 20, 500, false},  // 16 MB may take 64 + 32 x 16
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!peakovergrowth(c.inputbytes, c.peakmegabytes * 1024).empty(), c.over)
+            << c.inputbytes << " bytes, " << c.peakmegabytes << " MB";
+}
+
+// ... and the measure it is held to: a reader's peak is seen whole, though
+// the reader has let its memory go before it returns.
+TEST(PeakMemory, TheReadsPeakIsMeasured) {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow and quarantine are no measure of a reader's memory";
+    Scratch scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    const std::string bytes(4u << 20, 'x');
+    const BoundedRead read = boundedread(holding<48>, bytes, scratch.path);
+    ASSERT_EQ(read.fault, "");
+    EXPECT_GE(read.peakkilobytes, 48 * 1024);
+    // Only the read's own pages: not the test process's, which the child shares.
+    EXPECT_LT(read.peakkilobytes, 64 * 1024);
+}

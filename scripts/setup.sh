@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite builds and tests with.
+#   scripts/setup.sh         what the build and the tests need (CI)
+#   scripts/setup.sh fuzz    ... and clang with libFuzzer, for scripts/fuzz.sh
 # Quick when everything is present: it only calls apt-get for what is missing.
 set -euo pipefail
 
@@ -18,6 +20,11 @@ packages=(
   # The Arial-metric face of the graph program's drawn button captions.
   fonts-liberation2
 )
+if [[ "${1:-}" == fuzz ]]; then
+  # clang, its libFuzzer and sanitizer run-times, and llvm-symbolizer for the
+  # reports' file and line.
+  packages+=(clang-14 libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

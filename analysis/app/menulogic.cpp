@@ -63,7 +63,7 @@ std::string editmenupath(const std::string& caption) {
 bool editopenswithdesktop(const std::string& path) {
     // The file's own bytes decide; a file not (yet) there, or empty, goes by its name.
     const std::string head = filehead(path);
-    if (!head.empty()) return !filekindof(head).empty() || head.find('\0') != std::string::npos;
+    if (!head.empty()) return filekindof(head) != FileKind::none || head.find('\0') != std::string::npos;
     const std::string lower = asciilower(path);
     for (const char* extension :
          {".xls", ".xlsx", ".xlsm", ".sav", ".por", ".rda", ".rdata", ".rds", ".dta", ".sas7bdat", ".xpt"})

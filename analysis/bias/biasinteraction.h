@@ -10,7 +10,6 @@
 
 namespace kelvor {
 
-struct Analysis;
 struct BiasParts;
 
 // Runs the analysis for `selection` with the arrangement codes `codes`

@@ -29,13 +29,11 @@ namespace kelvor {
 
 namespace {
 
-const std::string kSasTransport = "a SAS transport file (.xpt)";
-
 // A file whose first bytes hold a zero byte is no text: said by its kind
 // where the bytes show it (a SAS transport file), else as binary.
 std::string binaryformat(const std::string& path) {
     const std::string head = filehead(path);
-    if (filekindof(head) == kSasTransport) return "SAS transport (.xpt)";
+    if (filekindof(head) == FileKind::sastransport) return "SAS transport (.xpt)";
     if (head.find('\0') != std::string::npos) return "binary (not text)";
     return {};
 }
@@ -232,13 +230,14 @@ std::string datafilerefusal(const std::string& path, const std::string& name) {
     const std::string head = filehead(path);
     // Unicode text has zero bytes too: the reader's check names it.
     if (head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0) return {};
-    const std::string kind = filekindof(head);
+    const FileKind kind = filekindof(head);
     const std::string readable =
         "Data= reads text files and, by their file endings, .xlsx, .xls, .sav, .dta, "
         ".sas7bdat and .rda files.";
     if (const std::string advice = notreadadvice(kind); !advice.empty())
-        return "The data file " + name + " is " + kind + ", which is not read: " + advice + ".";
-    if (!kind.empty()) return "The data file " + name + " is not text; it looks like " + kind + ". " + readable;
+        return "The data file " + name + " is " + kindphrase(kind) + ", which is not read: " + advice + ".";
+    if (kind != FileKind::none)
+        return "The data file " + name + " is not text; it looks like " + kindphrase(kind) + ". " + readable;
     if (head.find('\0') != std::string::npos) return "The data file " + name + " is not text. " + readable;
     return {};
 }

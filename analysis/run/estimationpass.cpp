@@ -116,7 +116,7 @@ bool estimationpass(const PassParts& p, PassKeep& keep) {
     // A pass that recounts or joins subsets goes one observation after
     // another; the others run in chunks on every core.
     if (p.estim.recount != 0 || p.settings.subsetmode != 0) return sequentialpass(p);
-    return parallelpass(p, *keep.parts);
+    return parallelpass(p, *keep.parts_);
 }
 
 }  // namespace kelvor

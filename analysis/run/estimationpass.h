@@ -9,18 +9,23 @@
 namespace kelvor {
 
 struct PassParts;
+namespace passdetail {
+struct ParallelKeep;
+}  // namespace passdetail
 
 // What the chunked passes of one estimation keep from one pass to the next:
 // the workers' scratch and the per-chunk sums, allocated once, not every
-// iteration.
+// iteration. Only the pass itself looks inside.
 class PassKeep {
 public:
     PassKeep();
     ~PassKeep();
     PassKeep(const PassKeep&) = delete;
     PassKeep& operator=(const PassKeep&) = delete;
-    struct Parts;
-    std::unique_ptr<Parts> parts;
+
+private:
+    friend bool estimationpass(const PassParts& p, PassKeep& keep);
+    std::unique_ptr<passdetail::ParallelKeep> parts_;
 };
 
 // Runs the pass from `startpass` to the last observation. Returns false when

@@ -12,6 +12,7 @@
 #include "analysis/data/obspass.h"
 #include "analysis/data/obsstore.h"
 #include "analysis/kernel/ratingvector.h"
+#include "analysis/run/estimationpass.h"
 #include "analysis/run/passparts.h"
 #include "analysis/run/passsums.h"
 #include "analysis/run/usableelements.h"
@@ -151,7 +152,7 @@ struct KeptChunks {
     bool keeps(std::int64_t chunk) const { return chunk >= 0 && static_cast<std::size_t>(chunk) < chunks.size(); }
 };
 
-struct PassKeep::Parts {
+struct passdetail::ParallelKeep {
     std::vector<Worker> workers;
     std::vector<ChunkSums> places;
     // Pass totals of the single-precision sums, kept in double until the end.
@@ -160,7 +161,7 @@ struct PassKeep::Parts {
     KeptChunks kept;
 };
 
-PassKeep::PassKeep() : parts(std::make_unique<Parts>()) {}
+PassKeep::PassKeep() : parts_(std::make_unique<ParallelKeep>()) {}
 PassKeep::~PassKeep() = default;
 
 namespace {
@@ -178,7 +179,7 @@ bool onecolumneach(const PassTables& t) {
 // are summed, and where the sums go.
 struct ParallelPass {
     const PassParts& p;
-    PassKeep::Parts& keep;
+    ParallelKeep& keep;
     StoreReadout& readout;
     const PassTables& t;
     const PassConstants& c;
@@ -432,7 +433,7 @@ struct ParallelPass {
 };
 
 // The workers, their places and the totals ready for a pass of `threads`.
-void prepareworkers(const ModelArrays& m, unsigned threads, PassKeep::Parts& keep) {
+void prepareworkers(const ModelArrays& m, unsigned threads, ParallelKeep& keep) {
     std::vector<Worker>& workers = keep.workers;
     if (workers.size() < threads) workers = std::vector<Worker>(threads);
     for (Worker& w : workers) {
@@ -447,7 +448,7 @@ void prepareworkers(const ModelArrays& m, unsigned threads, PassKeep::Parts& kee
 }  // namespace
 
 // The PROX (without recount) or JMLE pass on every thread.
-bool passdetail::parallelpass(const PassParts& p, PassKeep::Parts& keep) {
+bool passdetail::parallelpass(const PassParts& p, ParallelKeep& keep) {
     const ModelArrays& m = p.arrays;
     StoreReadout readout;
     if (!readout.open(p.store) || stopping(p.run)) return false;

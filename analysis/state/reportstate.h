@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/state/outputfiles.h"
-#include "analysis/state/supportsite.h"
+#include "common/supportsite.h"
 
 namespace kelvor {
 

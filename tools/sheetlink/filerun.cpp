@@ -29,8 +29,8 @@ bool knownchartcode(int code) {
 }
 
 std::string notatable(std::string_view bytes) {
-    const std::string kind = filekindof(bytes.substr(0, kFileKindHead));
-    if (!kind.empty()) return "it is " + kind + ", not tab-separated text";
+    const FileKind kind = filekindof(bytes.substr(0, kFileKindHead));
+    if (kind != FileKind::none) return "it is " + kindphrase(kind) + ", not tab-separated text";
     for (char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
         // Text holds no control characters but TAB, line ends, form feed and

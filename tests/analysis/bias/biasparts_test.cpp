@@ -16,9 +16,9 @@
 #include "analysis/bias/biaskeys.h"
 #include "analysis/bias/biasreport.h"
 #include "analysis/core/defaults.h"
-#include "analysis/core/failuresink.h"
 #include "analysis/state/analysis.h"
 #include "tests/analysis/bias/biastestparts.h"
+#include "tests/analysis/core/keptfailures.h"
 #include "tests/analysis/core/testhost.h"
 
 namespace kelvor {
@@ -257,16 +257,6 @@ TEST(BiasEstimation, SecantStepStaysInsideItsBracket) {
                 1.0f * (0.0f - std::log(4.0f / 6.0f)) / (std::log(4.5f / 5.5f) - std::log(4.0f / 6.0f)), 1e-5f);
 }
 
-// Failures a routine reports, kept in place of the run's.
-class KeptFailures : public FailureSink {
-public:
-    void internalerror(const std::string& where) override { failures.push_back(where); }
-    void failure(int number, const std::string& text, const std::string&) override {
-        failures.push_back(std::to_string(number) + " " + text);
-    }
-    std::vector<std::string> failures;
-};
-
 TEST(BiasArrange, TermsInTheOrderOfTheirSizesAndBackFromTheirKeys) {
     // Terms 1-3 of sizes .5, -1 and 2; term 4 is not listed.
     BiasState b;
@@ -292,7 +282,7 @@ TEST(BiasArrange, TermsInTheOrderOfTheirSizesAndBackFromTheirKeys) {
     };
     for (const Case& c : cases) {
         RunControl run;
-        KeptFailures failures;
+        test::KeptFailures failures;
         std::vector<std::string> keys;
         std::int32_t keylength = 0;
         const std::int32_t count = biasarrange(b, m, settings, run, failures, c.codes, keys, keylength);
@@ -306,13 +296,13 @@ TEST(BiasArrange, TermsInTheOrderOfTheirSizesAndBackFromTheirKeys) {
         }
         EXPECT_EQ(terms, c.terms) << c.codes;
         EXPECT_EQ(sequences, c.sequences) << c.codes;
-        EXPECT_TRUE(failures.failures.empty()) << c.codes;
+        EXPECT_TRUE(failures.seen.empty()) << c.codes;
     }
 
     // A stopping run keeps the first key and sorts nothing.
     RunControl stopped;
     stopped.runstate = RunState::stopping;
-    KeptFailures failures;
+    test::KeptFailures failures;
     std::vector<std::string> keys;
     std::int32_t keylength = 0;
     EXPECT_EQ(biasarrange(b, m, settings, stopped, failures, "M", keys, keylength), 1);

@@ -8,17 +8,20 @@ namespace {
 
 struct Package {
     const char* keyword;
-    const char* kind;
+    FileKind kind;      // of its files; none for a workbook, which is of two kinds
+    const char* words;  // for its files where no one kind names them
     const char* save;
 };
 
 // One row per reader's keyword.
 constexpr Package kPackages[] = {
-    {"SPSS", "an SPSS data file (.sav)", "save the data again from SPSS or PSPP as an SPSS data file (.sav)"},
-    {"STATA", "a Stata data file (.dta)", "save the data again from Stata as a .dta file of version 13 or earlier"},
-    {"SAS", "a SAS data set (.sas7bdat)", "save the data again from SAS as a SAS data set (.sas7bdat)"},
-    {"R", "an R workspace (.rda)", "save the data again in R with save(), for example save(x, file = \"data.rda\")"},
-    {"Excel", "a workbook (.xlsx or .xls)", "save the data again from the spreadsheet program as an .xlsx workbook"},
+    {"SPSS", FileKind::spssdata, nullptr, "save the data again from SPSS or PSPP as an SPSS data file (.sav)"},
+    {"STATA", FileKind::statadata, nullptr, "save the data again from Stata as a .dta file of version 13 or earlier"},
+    {"SAS", FileKind::sasdataset, nullptr, "save the data again from SAS as a SAS data set (.sas7bdat)"},
+    {"R", FileKind::rworkspace, nullptr,
+     "save the data again in R with save(), for example save(x, file = \"data.rda\")"},
+    {"Excel", FileKind::none, "a workbook (.xlsx or .xls)",
+     "save the data again from the spreadsheet program as an .xlsx workbook"},
 };
 
 const Package* packageof(const std::string& keyword) {
@@ -37,7 +40,8 @@ std::string saveclause(const std::string& package) {
 
 std::string packagefilekind(const std::string& package) {
     const Package* p = packageof(package);
-    return p != nullptr ? p->kind : "a data file";
+    if (p == nullptr) return "a data file";
+    return p->words != nullptr ? p->words : kindphrase(p->kind);
 }
 
 std::string saveagain(const std::string& package) {
@@ -50,10 +54,13 @@ std::string notpackagefile(const std::string& path, const std::string& package) 
     const std::string head = filehead(path);
     const std::string file = "The file " + path;
     if (head.empty()) return file + " is empty. " + saveagain(package);
-    const std::string kind = filekindof(head);
+    const FileKind kind = filekindof(head);
+    const Package* p = packageof(package);
     const std::string expected = packagefilekind(package);
-    if (kind == expected) return unreadable(path, package, "its first part is damaged or cut short");
-    if (!kind.empty()) return file + " is not " + expected + "; it is " + kind + ". " + readableas(kind);
+    if (kind != FileKind::none && p != nullptr && kind == p->kind)
+        return unreadable(path, package, "its first part is damaged or cut short");
+    if (kind != FileKind::none)
+        return file + " is not " + expected + "; it is " + kindphrase(kind) + ". " + readableas(kind);
     if (textfilehead(head))
         return file + " is a text file, not " + expected +
                ". Data= reads text files as they are: give it an ending such as .txt and name it in Data=.";

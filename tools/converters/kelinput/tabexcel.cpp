@@ -49,7 +49,7 @@ void convertexcelfile(KelinputState& s) {
     std::string error;
     // What is neither a zip archive nor a compound document is no workbook.
     const std::string head = filehead(s.datafile);
-    if (head.rfind("PK", 0) != 0 && filekindof(head).rfind("a compound document", 0) != 0) {
+    if (head.rfind("PK", 0) != 0 && filekindof(head) != FileKind::compounddocument) {
         fatalmessage(s, notpackagefile(s.datafile, "Excel"));
         return;
     }

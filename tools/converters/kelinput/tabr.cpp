@@ -69,7 +69,7 @@ std::string rerror(const std::string& routput) {
 bool rdsrefused(KelinputState& s) {
     const std::string name = std::filesystem::path(s.datafile).filename().string();
     if (asciilower(std::filesystem::path(s.datafile).extension().string()) != ".rds" &&
-        filekindof(filehead(s.datafile)) != "an R object file (.rds)")
+        filekindof(filehead(s.datafile)) != FileKind::robject)
         return false;
     fatalmessage(s, "Cannot read " + name +
                         ": an .rds file holds one R object saved by saveRDS(). In R, "
@@ -81,8 +81,8 @@ bool rdsrefused(KelinputState& s) {
 // A file that R does not load as a workspace, refused by what it is before
 // R is started; false when it may be one.
 bool notaworkspace(KelinputState& s) {
-    const std::string kind = filekindof(filehead(s.datafile));
-    if (kind == packagefilekind("R") || kind.rfind("a compressed file", 0) == 0) return false;
+    const FileKind kind = filekindof(filehead(s.datafile));
+    if (kind == FileKind::rworkspace || kind == FileKind::compressed) return false;
     fatalmessage(s, notpackagefile(s.datafile, "R"));
     return true;
 }

@@ -66,7 +66,7 @@ bool sasfileopen(KelinputState& s, SasFile& file) {
     s.sourcename = sourcenameof(s.datafile);
     // What is no SAS data set (a transport file, another package's file) is
     // named by what it is before ReadStat reads it.
-    if (filekindof(filehead(s.datafile)) != packagefilekind("SAS")) {
+    if (filekindof(filehead(s.datafile)) != FileKind::sasdataset) {
         fatalmessage(s, notpackagefile(s.datafile, "SAS"));
         return false;
     }

@@ -89,7 +89,7 @@ std::string spssvalueperson(const SpssVariable& variable, readstat_value_t value
 // Why a file that ReadStat could not open is refused: what its first bytes
 // say it is, or ReadStat's reason.
 std::string spssrefusal(const std::string& path, readstat_error_t result) {
-    if (filekindof(filehead(path)).rfind("an SPSS data file", 0) != 0) return notpackagefile(path, "SPSS");
+    if (filekindof(filehead(path)) != FileKind::spssdata) return notpackagefile(path, "SPSS");
     if (result == READSTAT_ERROR_READ) return cutshort(path, "SPSS", "it ends inside its dictionary");
     const char* message = readstat_error_message(result);
     std::string reason = message != nullptr ? message : "error " + std::to_string(result);

@@ -1,41 +1,12 @@
-// The analysis program's readers of outside input: the specification phase
-// on a specification file, and the data-line splitter on its lines.
-#include <cstdlib>
-#include <filesystem>
-
+// The analysis program's data-line splitter on the lines of one input.
 #include "analysis/core/defaults.h"
 #include "analysis/data/runstore.h"
 #include "analysis/data/splitdataline.h"
-#include "analysis/run/phases.h"
 #include "analysis/state/analysis.h"
 #include "fuzz/entries.h"
+#include "fuzz/quiethost.h"
 
 namespace kelvor::fuzz {
-
-namespace {
-
-// Shows nothing and answers nothing: a batch run without anyone there.
-class QuietHost : public Host {
-public:
-    void screenLine(ScreenLine, const std::string&) override {}
-    void screenText(ScreenLine, const std::string&, std::uint32_t, bool) override {}
-};
-
-}  // namespace
-
-int specification(const std::uint8_t* data, std::size_t size) {
-    const std::string path = inputfile(data, size, "spec.txt");
-    QuietHost host;
-    Analysis a(host);
-    setdefaults(a);
-    a.temp.create();
-    a.spec.specfile = path;
-    a.currentfolder = std::filesystem::path(path).parent_path().string();
-    specificationphase(a);
-    a.textfiles.closeall();
-    a.temp.removeAll();
-    return 0;
-}
 
 int datalines(const std::uint8_t* data, std::size_t size) {
     // Each line split as plain data, then with a replication letter and

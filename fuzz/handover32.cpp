@@ -1,10 +1,9 @@
-// The hand-over reader under each graph program's rules, on one input each:
-// the reading ends normally, or with the message and end the program itself gives.
+// plotmill32's hand-over reader on one input: the reading ends normally, or
+// with the message and end the program itself gives.
 #include <exception>
+#include <string>
 
 #include "fuzz/entries.h"
-#include "tools/graphs/enhanced/engine/fromhandover.h"
-#include "tools/graphs/enhanced/engine/graphdata.h"
 #include "tools/graphs/handover/linesource.h"
 #include "tools/graphs/standard/engine/engine.h"
 #include "tools/graphs/standard/engine/fromhandover.h"
@@ -13,10 +12,6 @@
 namespace kelvor::fuzz {
 
 namespace {
-
-std::string text(const std::uint8_t* data, std::size_t size) {
-    return std::string(reinterpret_cast<const char*>(data), size);
-}
 
 // No one to answer: every failure report is answered "Cancel".
 class QuietEngineHost : public plotmill32::EngineHost {
@@ -29,7 +24,7 @@ public:
 }  // namespace
 
 int handover32(const std::uint8_t* data, std::size_t size) {
-    graphs::LineSource lines(text(data, size));
+    graphs::LineSource lines(std::string(reinterpret_cast<const char*>(data), size));
     QuietEngineHost host;
     plotmill32::GraphState s;
     // A fault (the failure report that asks the user to report it) never
@@ -37,17 +32,6 @@ int handover32(const std::uint8_t* data, std::size_t size) {
     try {
         plotmill32::onlyonce(lines, host, s);
     } catch (const plotmill32::EndProgram&) {
-    } catch (const std::exception&) {
-        // The program's start-up says what it was and ends with status 1.
-    }
-    return 0;
-}
-
-int handover64(const std::uint8_t* data, std::size_t size) {
-    graphs::LineSource lines(text(data, size));
-    plotmill64::GraphData g;
-    try {
-        if (!plotmill64::readhandover(lines, g, "fuzz")) plotmill64::repairranges(g);
     } catch (const std::exception&) {
         // The program's start-up says what it was and ends with status 1.
     }
