@@ -1,6 +1,5 @@
 #include "tools/graphs/handover/linesource.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -39,30 +38,37 @@ bool LineSource::open(const std::string& path) {
     return true;
 }
 
+// Where the line that starts at `start` ends: its first CR or LF, or the end
+// of the bytes.
+std::size_t LineSource::lineend(std::size_t start) const {
+    const std::size_t end = bytes_.find_first_of("\r\n", start);
+    return end == std::string::npos ? bytes_.size() : end;
+}
+
 void LineSource::split() {
     std::size_t start = 0;
     if (bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
-    starts_.reserve(static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '\n')) + 1);
     while (start < bytes_.size()) {
         starts_.push_back(start);
-        const std::size_t lf = bytes_.find('\n', start);
-        if (lf == std::string::npos) break;
-        start = lf + 1;
+        std::size_t end = lineend(start);
+        if (end == bytes_.size()) break;
+        // A CR may be followed by the LF of the same line end.
+        if (bytes_[end] == '\r' && end + 1 < bytes_.size() && bytes_[end + 1] == '\n') ++end;
+        start = end + 1;
     }
 }
 
 bool LineSource::next(std::string& line) {
-    if (atend()) {
-        line.clear();
-        return false;
-    }
-    const std::size_t start = starts_[next_];
-    std::size_t end = bytes_.find('\n', start);
-    if (end == std::string::npos) end = bytes_.size();
-    if (end > start && bytes_[end - 1] == '\r') --end;
+    line = peek();
+    if (atend()) return false;
     ++next_;
-    line = utf8orcp1252(std::string_view(bytes_).substr(start, end - start));
     return true;
+}
+
+std::string LineSource::peek() const {
+    if (atend()) return {};
+    const std::size_t start = starts_[next_];
+    return utf8orcp1252(std::string_view(bytes_).substr(start, lineend(start) - start));
 }
 
 std::string shownlabel(const std::string& line) { return utf8prefix(line, kLongestLabel); }
