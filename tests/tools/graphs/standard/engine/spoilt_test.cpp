@@ -7,6 +7,7 @@
 // program.
 #include <cctype>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 
 #include "common/textutil.h"
@@ -127,7 +128,10 @@ TEST_F(SpoiltFiles, EveryFixtureWithCarriageReturnsAloneStartsAsWithCrLf) {
 TEST_F(SpoiltFiles, EveryDoubledSectionMarkerOfEveryFixtureIsRefused) {
     // A second marker line would be read as the section's first value, a
     // count ("3B*" twice took 3 difficulties for 2 items): a mismatch where
-    // it stands. plotmill32 reads nothing from "20*" on, which may stand twice.
+    // it stands. "12*" and "16*" close a list: where the list was read to
+    // its end, the next marker meets the second one. plotmill32 reads
+    // nothing from "20*" on, which may stand twice.
+    const std::map<std::string, std::string> closing = {{"12*", "13*"}, {"16*", "17*"}};
     const std::size_t unread = 20;
     for (const NamedFile& file : allfiles()) {
         for (std::size_t at = 0; at < file.lines.size(); ++at) {
@@ -142,9 +146,12 @@ TEST_F(SpoiltFiles, EveryDoubledSectionMarkerOfEveryFixtureIsRefused) {
                     continue;
                 }
                 const std::string marker = line.substr(0, line.find('*') + 1);
-                EXPECT_EQ(run.shown, std::vector<std::string>{"plotmill32 5.3.3: Mismatch at " + marker +
-                                                              " l$=" + kelvor::trimblanks(line)})
-                    << where;
+                auto refused = [&](const std::string& section) {
+                    return run.shown == std::vector<std::string>{"plotmill32 5.3.3: Mismatch at " + section +
+                                                                 " l$=" + kelvor::trimblanks(line)};
+                };
+                EXPECT_TRUE(refused(marker) || (closing.count(marker) > 0 && refused(closing.at(marker))))
+                    << where << ": " << (run.shown.empty() ? "nothing" : run.shown.front());
                 EXPECT_EQ(run.status, 1) << where;
             }
         }
