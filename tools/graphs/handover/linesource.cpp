@@ -1,5 +1,6 @@
 #include "tools/graphs/handover/linesource.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -38,24 +39,31 @@ bool LineSource::open(const std::string& path) {
     return true;
 }
 
-// Where the line that starts at `start` ends: its first CR or LF, or the end
-// of the bytes.
-std::size_t LineSource::lineend(std::size_t start) const {
-    const std::size_t end = bytes_.find_first_of("\r\n", start);
-    return end == std::string::npos ? bytes_.size() : end;
-}
-
 void LineSource::split() {
     std::size_t start = 0;
     if (bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    // The next CR and the next LF, each looked for again only once passed,
+    // so that a file without one of them is still read in one pass.
+    std::size_t cr = bytes_.find('\r', start), lf = bytes_.find('\n', start);
     while (start < bytes_.size()) {
         starts_.push_back(start);
-        std::size_t end = lineend(start);
-        if (end == bytes_.size()) break;
-        // A CR may be followed by the LF of the same line end.
-        if (bytes_[end] == '\r' && end + 1 < bytes_.size() && bytes_[end + 1] == '\n') ++end;
-        start = end + 1;
+        if (cr != std::string::npos && cr < start) cr = bytes_.find('\r', start);
+        if (lf != std::string::npos && lf < start) lf = bytes_.find('\n', start);
+        const std::size_t end = std::min(cr, lf);
+        if (end == std::string::npos) break;
+        // A CR and the LF right after it end one line.
+        start = end + (end == cr && lf == cr + 1 ? 2 : 1);
     }
+}
+
+// Where line `index` ends: before the CR, CR LF or LF in front of the next
+// line's start (the last line may end without one).
+std::size_t LineSource::lineend(std::size_t index) const {
+    const std::size_t start = starts_[index];
+    std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : bytes_.size();
+    if (end > start && bytes_[end - 1] == '\n') --end;
+    if (end > start && bytes_[end - 1] == '\r') --end;
+    return end;
 }
 
 bool LineSource::next(std::string& line) {
@@ -68,7 +76,7 @@ bool LineSource::next(std::string& line) {
 std::string LineSource::peek() const {
     if (atend()) return {};
     const std::size_t start = starts_[next_];
-    return utf8orcp1252(std::string_view(bytes_).substr(start, lineend(start) - start));
+    return utf8orcp1252(std::string_view(bytes_).substr(start, lineend(next_) - start));
 }
 
 std::string shownlabel(const std::string& line) { return utf8prefix(line, kLongestLabel); }

@@ -34,7 +34,7 @@ public:
 
 private:
     void split();
-    std::size_t lineend(std::size_t start) const;
+    std::size_t lineend(std::size_t index) const;
     std::string bytes_;
     std::vector<std::size_t> starts_;  // first byte of each line
     std::size_t next_ = 0;
