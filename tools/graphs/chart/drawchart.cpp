@@ -144,6 +144,33 @@ void drawcurve(QChart& chart, const ChartDescription& d, int index, const std::v
     }
 }
 
+// The legend's own rows end where the entry before the next one would not
+// fit again, so a long name after a short one runs past the box's right edge
+// and is cut there. The entries go into rows again, each entry on the row
+// while it fits whole, and on a row of its own where it does not.
+void wraprows(QLegend& box) {
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    if (QGraphicsLayout* layout = box.layout()) layout->getContentsMargins(&left, &top, &right, &bottom);
+    for (QGraphicsItem* child : box.childItems()) {
+        auto* group = qgraphicsitem_cast<QGraphicsItemGroup*>(child);
+        if (group == nullptr) continue;
+        const double limit = box.size().width() - group->pos().x() - right;
+        double x = 0, y = 0, height = 0;
+        for (QGraphicsItem* entry : group->childItems()) {
+            if (!entry->isVisible()) continue;
+            const QRectF r = entry->boundingRect();
+            if (x > 0 && x + r.width() > limit + rowslack) {
+                x = 0;
+                y += height;
+                height = 0;
+            }
+            entry->setPos(x, y);
+            x += r.width();
+            height = std::max(height, r.height());
+        }
+    }
+}
+
 // Where each row of the legend's entries ends, from the top of its box, top
 // row first, as laid out for the box's present width.
 std::vector<double> rowbottoms(QLegend& box) {
@@ -151,6 +178,7 @@ std::vector<double> rowbottoms(QLegend& box) {
         layout->invalidate();
         layout->activate();
     }
+    wraprows(box);
     std::map<long, double> rows;  // a row's top, to the pixel: its bottom
     for (QGraphicsItem* child : box.childItems()) {
         const auto* group = qgraphicsitem_cast<QGraphicsItemGroup*>(child);
@@ -204,6 +232,7 @@ void placelegend(QChart& chart, const Legend& legend, QSizeF size) {
         for (double bottom : rowbottoms(*box))
             if (bottom <= room + rowslack) whole = bottom;
         box->setGeometry(QRectF(legend.corner->left, top, width, std::ceil(whole)));
+        wraprows(*box);
     } else {
         box->setMinimumSize(-1, -1);
         setbottommargin(*box, -1);

@@ -42,27 +42,41 @@ bool LineSource::open(const std::string& path) {
 void LineSource::split() {
     std::size_t start = 0;
     if (bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
-    starts_.reserve(static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '\n')) + 1);
+    // The next CR and the next LF, each looked for again only once passed,
+    // so that a file without one of them is still read in one pass.
+    std::size_t cr = bytes_.find('\r', start), lf = bytes_.find('\n', start);
     while (start < bytes_.size()) {
         starts_.push_back(start);
-        const std::size_t lf = bytes_.find('\n', start);
-        if (lf == std::string::npos) break;
-        start = lf + 1;
+        if (cr != std::string::npos && cr < start) cr = bytes_.find('\r', start);
+        if (lf != std::string::npos && lf < start) lf = bytes_.find('\n', start);
+        const std::size_t end = std::min(cr, lf);
+        if (end == std::string::npos) break;
+        // A CR and the LF right after it end one line.
+        start = end + (end == cr && lf == cr + 1 ? 2 : 1);
     }
 }
 
-bool LineSource::next(std::string& line) {
-    if (atend()) {
-        line.clear();
-        return false;
-    }
-    const std::size_t start = starts_[next_];
-    std::size_t end = bytes_.find('\n', start);
-    if (end == std::string::npos) end = bytes_.size();
+// Where line `index` ends: before the CR, CR LF or LF in front of the next
+// line's start (the last line may end without one).
+std::size_t LineSource::lineend(std::size_t index) const {
+    const std::size_t start = starts_[index];
+    std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : bytes_.size();
+    if (end > start && bytes_[end - 1] == '\n') --end;
     if (end > start && bytes_[end - 1] == '\r') --end;
+    return end;
+}
+
+bool LineSource::next(std::string& line) {
+    line = peek();
+    if (atend()) return false;
     ++next_;
-    line = utf8orcp1252(std::string_view(bytes_).substr(start, end - start));
     return true;
+}
+
+std::string LineSource::peek() const {
+    if (atend()) return {};
+    const std::size_t start = starts_[next_];
+    return utf8orcp1252(std::string_view(bytes_).substr(start, lineend(next_) - start));
 }
 
 std::string shownlabel(const std::string& line) { return utf8prefix(line, kLongestLabel); }

@@ -1,10 +1,11 @@
 #pragma once
 // The lines of a graph hand-over file, one at a time. The whole file is held
 // in memory once, with the start of every line, so a reader can ask how many
-// lines are left before it trusts a count. A line is handed out without its
-// line end (LF, or CR LF), a byte-order mark before the first line is
-// dropped, and a line that is not UTF-8 is read as Windows-1252 and handed
-// out as UTF-8. Shared by both graph programs.
+// lines are left before it trusts a count. A line ends at a CR, which may be
+// followed by an LF, or at an LF alone, and is handed out without its line
+// end; a byte-order mark before the first line is dropped, and a line that
+// is not UTF-8 is read as Windows-1252 and handed out as UTF-8. Shared by
+// both graph programs.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,9 +29,12 @@ public:
     std::size_t linenumber() const { return next_; }
     // The next line into `line`; false, with `line` emptied, at the end.
     bool next(std::string& line);
+    // The line next() would hand out, left for it; empty at the end.
+    std::string peek() const;
 
 private:
     void split();
+    std::size_t lineend(std::size_t index) const;
     std::string bytes_;
     std::vector<std::size_t> starts_;  // first byte of each line
     std::size_t next_ = 0;

@@ -42,16 +42,19 @@ private:
     }
     [[noreturn]] void mismatch() const { mismatch(line_); }
 
-    bool begins(std::string_view text) const {
-        if (line_.size() < text.size()) return false;
-        const std::string head = line_.substr(0, text.size());
+    bool begins(const std::string& line, std::string_view text) const {
+        if (line.size() < text.size()) return false;
+        const std::string head = line.substr(0, text.size());
         return rules_.anycase ? asciilower(head) == asciilower(std::string(text)) : head == text;
     }
-    // The next line must begin with `marker`.
+    bool begins(std::string_view text) const { return begins(line_, text); }
+    // The next line must begin with `marker`, and the line after it must
+    // not: a doubled marker line would be read as the section's first value.
     void marker(const char* marker, Reached reached) {
         marker_ = marker;
         next();
         if (!begins(marker)) mismatch();
+        if (const std::string following = lines_.peek(); begins(following, marker)) mismatch(following);
         h_.reached = reached;
     }
 
@@ -240,7 +243,10 @@ bool Reader::difficulties() {
         h_.difficulties.resize(0);
         return false;
     }
-    const std::int64_t n = itemcount();
+    // One difficulty per item under either rule, or every later line is
+    // read in the wrong place.
+    const std::int64_t n = nextwhole();
+    if (n != h_.modeltypes.bound()) mismatch();
     h_.difficulties.resize(n);
     for (std::int64_t i = 1; i <= n; ++i) h_.difficulties.set(i, nextvalue());
     return true;

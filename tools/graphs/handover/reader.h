@@ -1,8 +1,8 @@
 #pragma once
 // The graph hand-over file reader of both graph programs: the whole file once
-// into a `Handover`. A missing line, a wrong section marker, a count that
-// cannot be true or a number beyond the program's precision stops the
-// reading; what was read up to there stays in the `Handover`. The two
+// into a `Handover`. A missing line, a wrong or doubled section marker, a
+// count that cannot be true or a number beyond the program's precision stops
+// the reading; what was read up to there stays in the `Handover`. The two
 // programs have always read the file with a few rules of their own, which
 // `ReadRules` keeps, so that each shows what it always showed.
 #include <cmath>
@@ -28,13 +28,14 @@ struct ReadRules {
     bool single = false;
     // Counts: a count below 1 of bins, option pairs or DIF classes means none
     // (otherwise a negative one is a mismatch); a per-item section's count
-    // need only fit in the file (otherwise it must be that of the models
-    // section, which must be at least 1); a top category above the largest
-    // a scale may have is a mismatch where it stands; an item listing more
-    // empirical bins than counted raises the count (otherwise each of these
-    // is a mismatch); DIF rows name items up to the models' count (otherwise
-    // up to the difficulties'). More category, option or randomness rows
-    // than counted is a mismatch under both.
+    // after the difficulties need only fit in the file (otherwise it must be
+    // that of the models section, which must be at least 1; the difficulties
+    // count the models' items under both rules); a top category above the
+    // largest a scale may have is a mismatch where it stands; an item listing
+    // more empirical bins than counted raises the count (otherwise each of
+    // these is a mismatch); DIF rows name items up to the models' count
+    // (otherwise up to the difficulties'). More category, option or
+    // randomness rows than counted is a mismatch under both.
     bool lenient = false;
     // The uniform DIF values after their marker are read.
     bool uniformdif = false;

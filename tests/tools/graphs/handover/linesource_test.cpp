@@ -33,9 +33,19 @@ TEST(LineSource, LineEndsByteOrderMarkAndEncodings) {
         {"\xEF\xBB\xBF"
          "3*\r\n",
          {"3*"}},
-        {"a\rb\r\n", {"a\rb"}},  // only the CR before the LF is a line end
+        // A CR ends a line too, alone or with the LF after it.
+        {"1\r2\r", {"1", "2"}},
+        {"1\r2", {"1", "2"}},
+        {"1\r\r3\r", {"1", "", "3"}},
+        {"a\rb\r\n", {"a", "b"}},
+        {"1\r\n2\n3\r4", {"1", "2", "3", "4"}},  // mixed in one file
+        {"1\n\r2", {"1", "", "2"}},              // an LF then a CR: two line ends
+        {"\xEF\xBB\xBF"
+         "3*\r4*\r",
+         {"3*", "4*"}},
         {"", {}},
         {"\r\n", {""}},
+        {"\r", {""}},
         // UTF-8 stays; a line that is not UTF-8 is Windows-1252.
         {"\xC3\x89l\xC3\xA9ment 7\r\n\xC9l\xE9ment 8\r\n\x80 \x93x\x94\n", {"Élément 7", "Élément 8", "€ “x”"}},
     };

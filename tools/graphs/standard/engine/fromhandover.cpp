@@ -25,6 +25,18 @@ constexpr graphs::ReadRules kRules{.anycase = false, .single = true, .lenient = 
 float single(std::int64_t, std::int64_t, double v) { return static_cast<float>(v); }
 std::int32_t whole(std::int64_t, std::int64_t, std::int64_t v) { return static_cast<std::int32_t>(v); }
 
+// A label line is the category's code, a blank and its label; a category
+// whose label is only its code (as Minikel labels them once its own graph
+// window has shown them) has the code twice, and shows it once.
+std::string codeonce(const std::string& label) {
+    const std::size_t blank = label.find(' ');
+    const std::string code = label.substr(0, blank);
+    if (blank == std::string::npos || code.empty() ||
+        !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return label;
+    return trimblanks(label.substr(blank + 1)) == code ? code : label;
+}
+
 void header(const graphs::Handover& h, GraphState& s) {
     s.usermean = static_cast<float>(h.usermean);
     s.userscale = static_cast<float>(h.userscale);
@@ -59,7 +71,7 @@ void items(const graphs::Handover& h, GraphState& s) {
     s.descriptions = h.descriptions;
     // An empty label shows the category's raw value.
     s.categorylabels = h.labels.mapped<std::string>([&s](std::int64_t i, std::int64_t k, const std::string& line) {
-        const std::string label = graphs::shownlabel(trimblanks(line));
+        const std::string label = codeonce(graphs::shownlabel(trimblanks(line)));
         return label.empty() ? std::to_string(static_cast<long long>(s.bottomcategories[i]) + k) : label;
     });
 }
@@ -241,7 +253,8 @@ void onlyonce(graphs::LineSource& lines, EngineHost& host, GraphState& s) {
             host.message("Graphs: Not enough data in " + s.bignamef + " - please email your control and data file to " +
                              kSupportsite,
                          s.apptitle);
-            return;
+            // Nothing drawn from half a file: the box is the last word.
+            throw EndProgram{1};
         case graphs::ReadStop::Kind::itemcounts: {
             auto number = [](std::int64_t v) { return v < 0 ? std::to_string(v) : " " + std::to_string(v); };
             host.message("cratemij: " + number(stop->items) + " catmaxij: " + number(stop->tops),

@@ -3,9 +3,9 @@
 // start-up: the shared reader by plotmill32's rules, its `Handover` copied
 // into the state in single precision, then the repair of the x ranges. A
 // wrong section marker or a count that cannot be true shows "Mismatch at ..."
-// and ends the program (status 1), as do item counts that disagree; a file
-// that ends where a line is needed shows "Not enough data" and the reading
-// stops, unrepaired, while the start-up goes on with what was read.
+// and ends the program (status 1), as do item counts that disagree and a
+// file that ends where a line is needed ("Not enough data"); what was read
+// up to there stays in the state, unrepaired.
 namespace kelvor::graphs {
 class LineSource;
 struct Handover;

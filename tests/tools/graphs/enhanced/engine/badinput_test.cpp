@@ -39,6 +39,8 @@ TEST(BadInput, MessagesOfTheReader) {
         {"file cut inside 9*", firstlines(two, markerline(two, "9*") + 5), kNotEnough},
         {"section count other than 3*'s", at(two, "5*", 1, " 3 "), "Mismatch at 5* l$=3"},
         {"3B* count other than 3*'s", at(two, "3B*", 1, "1"), "Mismatch at 3B* l$=1"},
+        {"3B* twice", at(two, "3B*", 1, "3B* again"), "Mismatch at 3B* l$=3B* again"},
+        {"13* twice", at(two, "13*", 1, "13*"), "Mismatch at 13* l$=13*"},
         {"negative top category", at(two, "4*", 2, "-1"), "Mismatch at 4* l$=-1"},
         {"category above M", at(two, "5*", 2, "1"), "Mismatch at 5* l$=1"},
         {"6* category above its M", at(two, "6*", 2, "1"), "Mismatch at 6* l$=1"},

@@ -22,13 +22,14 @@ std::vector<std::string> dumped(const Lines& lines, const std::string& lineend =
 
 }  // namespace
 
-TEST(Reader, EveryFixtureReadsAlikeWithEitherLineEndAndUnderAGermanLocale) {
+TEST(Reader, EveryFixtureReadsAlikeWithEveryLineEndAndUnderAGermanLocale) {
     std::vector<NamedFile> files = allfiles();
     ASSERT_EQ(files.size(), 17u);
     for (const NamedFile& f : files) {
         SCOPED_TRACE(f.name);
         const std::vector<std::string> crlf = dumped(f.lines);
         EXPECT_EQ(dumped(f.lines, "\n"), crlf);
+        EXPECT_EQ(dumped(f.lines, "\r"), crlf);
         const std::string saved = std::setlocale(LC_ALL, nullptr);
         if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) {
             EXPECT_EQ(dumped(f.lines), crlf);

@@ -85,7 +85,8 @@ TEST(Reader, LineEndsLabelsAndTrimming) {
     const Lines lines = twoelements();
     const GraphState crlf = readclean(lines, "\r\n");
     const GraphState lf = readclean(lines, "\n");
-    for (const GraphState* s : {&crlf, &lf}) {
+    const GraphState cr = readclean(lines, "\r");
+    for (const GraphState* s : {&crlf, &lf, &cr}) {
         EXPECT_EQ(s->descriptions[1], "7. Élément 7");
         EXPECT_EQ(s->descriptions[2], "8.  Zed");  // as the writer left it
         EXPECT_EQ(s->categorylabels(1, 1), "1 mid");
@@ -103,6 +104,24 @@ TEST(Reader, LineEndsLabelsAndTrimming) {
     const std::size_t model = markerline(lines, "3*") + 2;
     EXPECT_EQ(readclean(replaced(lines, model, "2.5")).modeltypes[1], 2);
     EXPECT_EQ(readclean(replaced(lines, model, "3.5")).modeltypes[1], 4);
+}
+
+TEST(Reader, ACategoryLabelledOnlyByItsCodeShowsTheCodeOnce) {
+    // A label line is the code, a blank and the label; Minikel labels a
+    // category without one by its code once its own graph window has shown it.
+    // An empty line shows the raw value: element 1's categories start at 1.
+    const Lines lines = twoelements();
+    const std::size_t first = markerline(lines, "10*") + 1;
+    struct Case {
+        const char* line;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0 0", "0"},       {" 0  0 ", "0"}, {"12 12", "12"}, {"0 low", "0 low"}, {"0 00", "0 00"},
+        {"0 0 0", "0 0 0"}, {"0", "0"},      {"", "1"},       {"x x", "x x"},     {"0 0a", "0 0a"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readclean(replaced(lines, first, c.line)).categorylabels(1, 0), c.shown) << c.line;
 }
 
 TEST(Reader, EmpiricalPointsOptionsAndDifRows) {
@@ -200,13 +219,14 @@ TEST(Reader, FilesEndingEarly) {
         EXPECT_EQ(s.trmaxrinfo, 1);
         EXPECT_EQ(s.rlowvalueRel, -1);
     }
-    // Right after "9*" or "11*": "Not enough data" at the "13*" marker, no repair.
+    // Right after "9*" or "11*": "Not enough data" at the "13*" marker, the
+    // end of the program; what was read stays, unrepaired.
     for (const char* marker : {"9*", "11*"}) {
         Lines cut = firstlines(lines, markerline(lines, marker) + 1);
         cut[5] = "3";  // relative range -1..3: a repair would make it -3..3
         RecordingHost host;
         GraphState s;
-        EXPECT_EQ(test::readlines(cut, host, s), 0) << marker;
+        EXPECT_EQ(test::readlines(cut, host, s), 1) << marker;
         EXPECT_EQ(host.boxes, std::vector<std::string>{kNotEnough}) << marker;
         EXPECT_EQ(s.rlowvalueRel, -1) << marker;
         EXPECT_EQ(s.topcategories[1], 2) << marker;
@@ -223,7 +243,7 @@ TEST(Reader, FilesEndingEarly) {
     // Inside a section: element 2's threshold missing.
     RecordingHost host;
     GraphState s;
-    EXPECT_EQ(test::readlines(firstlines(lines, markerline(lines, "5*") + 5), host, s), 0);
+    EXPECT_EQ(test::readlines(firstlines(lines, markerline(lines, "5*") + 5), host, s), 1);
     EXPECT_EQ(host.boxes, std::vector<std::string>{kNotEnough});
 }
 
@@ -284,6 +304,10 @@ TEST(Reader, BrokenAndHostileFilesAreRefused) {
         {largest, "1", caption + "Mismatch at 5* l$=1"},
         {largest, "40000", caption + "Mismatch at 5* l$=40000"},
         {markerline(lines, "3B*") + 2, "1e39", caption + "Mismatch at 3B* l$=1e39"},
+        // The difficulties count the models' items: no fewer, and no marker
+        // line taken for a count of 3.
+        {markerline(lines, "3B*") + 1, "1", caption + "Mismatch at 3B* l$=1"},
+        {markerline(lines, "3B*") + 1, "3B* item difficulties", caption + "Mismatch at 3B* l$=3B* item difficulties"},
         {row, "3\t1\t4\t10\t7", caption + "Mismatch at 18* l$=3\t1\t4\t10\t7"},
         {row, "1\t3\t4\t10\t7", caption + "Mismatch at 18* l$=1\t3\t4\t10\t7"},
         {row, "1\t1\t4\t10", caption + "Mismatch at 18* l$=1\t1\t4\t10"},
@@ -307,7 +331,7 @@ TEST(Reader, CountsBeyondTheFileAreAFileThatEndsEarly) {
         for (const std::string& count : {std::to_string(lines.size()), std::string("2000000000")}) {
             RecordingHost host;
             GraphState s;
-            EXPECT_EQ(test::readlines(replaced(lines, index, count), host, s), 0) << index;
+            EXPECT_EQ(test::readlines(replaced(lines, index, count), host, s), 1) << index;
             EXPECT_EQ(host.boxes, std::vector<std::string>{kNotEnough}) << lines[index - 1] << " " << count;
         }
     }
@@ -315,13 +339,15 @@ TEST(Reader, CountsBeyondTheFileAreAFileThatEndsEarly) {
 
 TEST(Reader, AFileCutAfterAnyLineNeverSaysMismatch) {
     // Cut after every line in turn: either one of the places a file may end
-    // without a word, or "Not enough data"; the cut inside "9*" among them.
+    // without a word, or "Not enough data", which ends the program; the cut
+    // inside "9*" among them.
     const Lines lines = withdif(withoptions(twoelements()));
     const std::size_t insidetest = markerline(lines, "9*") + 5;
     for (std::size_t n = 1; n < lines.size(); ++n) {
         RecordingHost host;
         GraphState s;
-        EXPECT_EQ(test::readlines(firstlines(lines, n), host, s), 0) << n;
+        const int status = test::readlines(firstlines(lines, n), host, s);
+        EXPECT_EQ(status, host.boxes.empty() ? 0 : 1) << n;
         EXPECT_TRUE(host.boxes.empty() || host.boxes == std::vector<std::string>{kNotEnough})
             << n << ": " << host.boxes.front();
         if (n == insidetest) {

@@ -130,15 +130,27 @@ TEST_F(StartupChain, TheFirstGraph) {
     }
 }
 
-TEST_F(StartupChain, NotEnoughDataGoesOnAndNoItemsEnd) {
+TEST_F(StartupChain, NotEnoughDataAndNoItemsEnd) {
+    // "Not enough data" is the last word, wherever the file ends: no failure
+    // report and no graph after it. Titled with the 9th to 7th characters
+    // from the path's end.
     const Lines lines = twoelements();
-    const std::string cut = write("cut.txt", firstlines(lines, markerline(lines, "11*") + 1));
-    EXPECT_EQ(run({"1", cut}), std::nullopt);
-    // Titled with the 9th to 7th characters from the path's end.
-    EXPECT_EQ(host.boxes,
-              std::vector<std::string>{"Graphs " + cut.substr(cut.size() - 9, 3) + ": Graphs: Not enough data in " +
-                                       cut + " - please email your control and data file to the Kelvor developers"});
-    EXPECT_EQ(host.replots.size(), 1u);
+    const Lines cuts[] = {firstlines(lines, markerline(lines, "11*") + 1),
+                          {"0"},
+                          firstlines(lines, 1),
+                          firstlines(lines, markerline(lines, "3*") + 1),
+                          firstlines(lines, markerline(lines, "5*") + 4)};
+    for (const Lines& cut : cuts) {
+        const std::string path = write("cut.txt", cut);
+        EXPECT_EQ(run({"1", path}), 1) << cut.size();
+        EXPECT_EQ(host.boxes, std::vector<std::string>{"Graphs " + path.substr(path.size() - 9, 3) +
+                                                       ": Graphs: Not enough data in " + path +
+                                                       " - please email your control and data file to the Kelvor "
+                                                       "developers"})
+            << cut.size();
+        EXPECT_TRUE(host.failures.empty()) << cut.size() << ": " << host.failures.front();
+        EXPECT_TRUE(host.replots.empty()) << cut.size();
+    }
 
     kelvor::HandoverInput none;
     none.uscale = 1;
@@ -195,6 +207,16 @@ TEST_F(StartupChain, FailureReportContinueOrCancel) {
 TEST_F(StartupChain, TheProgramAndPlotdumpAsScriptsRunThem) {
     const std::string good = write("g.txt", essays("essays-scales-nocurves"));
     const std::string bad = write("bad.txt", replaced(onescale(), 8, "3b*"));
+    // The file of one line: nothing after "Not enough data".
+    const std::string zero = dir + "/zero.txt";
+    kelvor::test::writefile(zero, "0\r\n");
+    // The same file with carriage returns alone, and with "3B*" twice.
+    const std::string cr = dir + "/cr.txt";
+    writehandover(cr, essays("essays-scales-nocurves"), "\r");
+    Lines twice = twoelements();
+    twice.insert(twice.begin() + static_cast<std::ptrdiff_t>(markerline(twice, "3B*")),
+                 twice[markerline(twice, "3B*")]);
+    const std::string doubled = write("doubled.txt", twice);
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -205,6 +227,12 @@ TEST_F(StartupChain, TheProgramAndPlotdumpAsScriptsRunThem) {
         {{"1", dir + "/none.txt"}, 1, "Graphs: File not found: " + dir + "/none.txt\n"},
         {{"1", bad}, 1, "Mismatch at 3* l$=3b*\n"},
         {{"2", good}, 1, "plotmill32: no display, the graph window cannot be shown\n"},
+        {{"2", cr}, 1, "plotmill32: no display, the graph window cannot be shown\n"},
+        {{"1", zero},
+         1,
+         "Graphs: Not enough data in " + zero +
+             " - please email your control and data file to the Kelvor developers\n"},
+        {{"1", doubled}, 1, "Mismatch at 3B* l$=" + twice[markerline(twice, "3B*")] + "\n"},
     };
     for (const Case& c : cases) {
         const auto run = kelvor::test::runprogram(PLOTMILL32_PATH, c.args, dir);
@@ -219,6 +247,21 @@ TEST_F(StartupChain, TheProgramAndPlotdumpAsScriptsRunThem) {
     EXPECT_NE(dump.out.find("caption = \"Category Probability Curves\"\n"), std::string::npos);
     EXPECT_NE(dump.out.find("curve 1 = \"Category probability: 1\" hidden 0 line 1 markers 0"), std::string::npos);
     EXPECT_NE(dump.out.find("Sliderxl textxl = 0..100 at 22 \"-5\"\n"), std::string::npos);
+    // Carriage returns alone end the lines as well, in both graph programs:
+    // the same file under the same name (its title comes from the name).
+    for (const std::vector<std::string>& program : {std::vector<std::string>{"--standard"}, {}}) {
+        std::vector<std::string> args = program;
+        const std::string same = dir + "/same.txt";
+        args.insert(args.end(), {"1", same});
+        writehandover(same, essays("essays-facet1"), "\r\n");
+        const auto crlf = kelvor::test::runprogram(PLOTDUMP_PATH, args, dir);
+        writehandover(same, essays("essays-facet1"), "\r");
+        const auto onlycr = kelvor::test::runprogram(PLOTDUMP_PATH, args, dir);
+        EXPECT_EQ(crlf.status, 0) << crlf.err;
+        EXPECT_EQ(onlycr.status, 0) << onlycr.err;
+        EXPECT_EQ(onlycr.out, crlf.out);
+        EXPECT_EQ(onlycr.err, crlf.err);
+    }
     const auto pressed =
         kelvor::test::runprogram(PLOTDUMP_PATH, {"--standard", "1", good, "--press", "Command2Ex"}, dir);
     EXPECT_EQ(pressed.status, 0) << pressed.err;

@@ -110,3 +110,41 @@ TEST_F(WindowTest, LegendRowsBeyondTheReckoningGetTheirRoom) {
     for (const LegendEntry& e : entries)
         EXPECT_TRUE(legend.rect().contains(e.rect)) << e.name.toStdString() << " at " << e.rect.top();
 }
+
+TEST_F(WindowTest, EveryLegendEntryShowsItsWholeNameAtEveryWidth) {
+    // Names of unlike widths, a longer one after shorter ones: at every
+    // width of the chart each entry lies inside the legend's box with its
+    // whole name, none cut at the box's right edge.
+    kelvor::test::offscreenapp();
+    const std::vector<std::string> names = {"Category probability: 1 weak",      "Category probability: 2 fair",
+                                            "Category probability: 3 good",      "Category probability: 4 strong",
+                                            "Category probability: 5 excellent", "a",
+                                            "Category probability: 10"};
+    ChartModel model;
+    model.setrows(2);
+    model.setcolumns(2 * static_cast<std::int32_t>(names.size()));
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::int32_t column = 2 * static_cast<std::int32_t>(k) + 1;
+        model.label(column) = names[k];
+        for (std::int32_t row = 1; row <= 2; ++row) {
+            model.put(row, column, static_cast<float>(row), false);
+            model.put(row, column + 1, static_cast<float>(k + row) / 10, false);
+        }
+    }
+    ChartWidget chart;
+    chart.show();
+    for (int width = 400; width <= 1600; width += 13) {
+        chart.resize(width, 700);
+        chart.draw(model);
+        QApplication::processEvents();
+        QLegend& legend = *chart.chart()->legend();
+        const std::vector<LegendEntry> entries = legendentries(legend);
+        ASSERT_EQ(entries.size(), names.size()) << width;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            EXPECT_EQ(entries[k].name.toStdString(), names[k]) << width;
+            EXPECT_TRUE(legend.rect().contains(entries[k].rect))
+                << width << ": " << names[k] << " from " << entries[k].rect.left() << " to " << entries[k].rect.right()
+                << " in a box to " << legend.rect().right();
+        }
+    }
+}
