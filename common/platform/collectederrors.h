@@ -27,14 +27,14 @@ private:
 
     std::string marker_;
     std::size_t room_;
-    std::string tail_;             // the last bytes: at most twice the room and one
-    std::size_t tailstart_ = 0;    // where tail_ starts in what came
-    std::size_t count_ = 0;        // the bytes that came
-    std::string line_;             // the marked line so far, or its first bytes
-    std::size_t linestart_ = 0;    // where line_ starts in what came
-    bool atstart_ = true;          // the next byte starts a line
-    bool inline_ = false;          // line_ may still be the marked line
-    bool marked_ = false;          // line_ is the marked line, complete
+    std::string tail_;           // the last bytes: at most twice the room and one
+    std::size_t tailstart_ = 0;  // where tail_ starts in what came
+    std::size_t count_ = 0;      // the bytes that came
+    std::string line_;           // the marked line so far, or its first bytes
+    std::size_t linestart_ = 0;  // where line_ starts in what came
+    bool atstart_ = true;        // the next byte starts a line
+    bool inline_ = false;        // line_ may still be the marked line
+    bool marked_ = false;        // line_ is the marked line, complete
 };
 
 }  // namespace kelvor::platform

@@ -341,13 +341,16 @@ TEST_F(CompanionStop, ARunInAnotherPidNamespaceSparesALiveRunAndClearsAKilledOne
         return false;
     };
     auto workof = [](pid_t run) { return "kelvor-" + std::to_string(run) + "-"; };
-    auto hiddenof = [](pid_t run) { return ".sc.sav.kelvor-" + std::to_string(run) + "-"; };
+    // Beside the score file (a companion's) and the report (its own).
+    auto hiddenof = [](pid_t run, const std::string& output) {
+        return "." + output + ".kelvor-" + std::to_string(run) + "-";
+    };
 
-    // A run killed while its companion writes leaves its work folder and hidden file.
+    // A run killed while its companion writes leaves its work folder and hidden files.
     pid_t killed = 0;
     bool stopped = false;
     rununtil(
-        {"spec.txt", "killed.txt", "BATCH=Y"}, [&] { return fs::exists(dir + "/killed.started"); },
+        {"spec.txt", "out.txt", "BATCH=Y"}, [&] { return fs::exists(dir + "/killed.started"); },
         [&](pid_t run) {
             killed = run;
             ::kill(run, SIGKILL);
@@ -356,13 +359,14 @@ TEST_F(CompanionStop, ARunInAnotherPidNamespaceSparesALiveRunAndClearsAKilledOne
     ASSERT_TRUE(stopped);
     ASSERT_TRUE(noprocessleft());
     ASSERT_TRUE(has(work, workof(killed)));
-    ASSERT_TRUE(has(dir, hiddenof(killed)));
+    ASSERT_TRUE(has(dir, hiddenof(killed, "sc.sav")));
+    ASSERT_TRUE(has(dir, hiddenof(killed, "out.txt")));
 
     // A live run waits in its companion while the isolated run goes through.
     kelvor::test::ProgramRun isolatedrun;
     pid_t live = 0;
     const auto liverun = rununtil(
-        {"spec.txt", "live.txt", "BATCH=Y"}, [&] { return fs::exists(dir + "/live.started"); },
+        {"spec.txt", "out.txt", "BATCH=Y"}, [&] { return fs::exists(dir + "/live.started"); },
         [&](pid_t run) {
             live = run;
             std::vector<std::string> args = isolated;
@@ -372,9 +376,11 @@ TEST_F(CompanionStop, ARunInAnotherPidNamespaceSparesALiveRunAndClearsAKilledOne
             isolatedrun = kelvor::test::runprogram(
                 unshare, args, dir, {"TMPDIR=" + work, std::string("PATH=") + bin + ":" + std::getenv("PATH"), marker});
             EXPECT_TRUE(has(work, workof(live))) << "the live run's work folder";
-            EXPECT_TRUE(has(dir, hiddenof(live))) << "the live run's hidden file";
+            for (const char* output : {"sc.sav", "out.txt"}) {
+                EXPECT_TRUE(has(dir, hiddenof(live, output))) << "the live run's hidden file for " << output;
+                EXPECT_FALSE(has(dir, hiddenof(killed, output))) << "the killed run's hidden file for " << output;
+            }
             EXPECT_FALSE(has(work, workof(killed))) << "the killed run's work folder";
-            EXPECT_FALSE(has(dir, hiddenof(killed))) << "the killed run's hidden file";
             writefile(dir + "/go", "");
         },
         stopped, {"KELVOR_HOLD=live"});

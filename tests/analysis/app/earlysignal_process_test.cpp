@@ -98,7 +98,8 @@ TEST_F(EarlySignal, MinikelStoppedAtAnyEarlyMomentEndsWithStatusTwo) {
             ++stopped;
             EXPECT_EQ(kelvor::test::readfile(dir + "/out.txt"), "earlier report\n") << what;
         } else {
-            EXPECT_NE(run.out.find("Output to " + dir + "/out.txt"), std::string::npos) << what;
+            const std::string last = run.out.substr(run.out.size() > 400 ? run.out.size() - 400 : 0);
+            EXPECT_NE(run.out.find("Output to out.txt"), std::string::npos) << what << "\n" << last << run.err;
             EXPECT_NE(kelvor::test::readfile(dir + "/out.txt"), "earlier report\n") << what;
         }
     }

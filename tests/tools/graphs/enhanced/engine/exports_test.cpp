@@ -5,6 +5,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -334,7 +335,8 @@ TEST_F(RStart, AStopOfTheProgramLeavesALiveRsFolder) {
     rprogram();
     launcher();
     int report[2];
-    ASSERT_EQ(::pipe(report), 0);
+    // Not inherited by R, which would hold it open.
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
     const pid_t program = ::fork();
     if (program == 0) {
         ::close(report[0]);
