@@ -110,6 +110,7 @@ void TempFolder::release() {
     for (const std::string& file : files_) forgethardstop(file);
     for (const std::string& tree : trees_) forgethardstop(tree);
     if (!path_.empty()) forgethardstop(path_);
+    if (lock_ >= 0) forgethardstop(path_ + "/" + kWorkLockName);
     unlock(true);
     files_.clear();
     trees_.clear();
