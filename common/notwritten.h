@@ -7,7 +7,7 @@
 namespace kelvor {
 
 // `file` as the user knows it: a name reserved for another program to write
-// (a hidden ".<name>.kelvor-XXXXXX<extension>" beside the target, see
+// (a hidden temporary beside the target, platform::parseleftover, see
 // platform::OutputFile::reserve) stands for its target; any other path is
 // shown as it is.
 std::string usersname(const std::string& file);

@@ -24,10 +24,11 @@ bool displayavailable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    // A stop signal ends the run at its next poll rather than at once, so that
-    // the work folder goes and no half-written file replaces a user's file.
+    // First of all, on the main thread before any other starts: a stop signal
+    // ends the run at its next poll rather than at once, so that the work
+    // folder goes and no half-written file replaces a user's file.
     kelvor::platform::installstopsignals();
+    std::vector<std::string> args(argv + 1, argv + argc);
     // Batch mode is decided before any window exists: a batch run needs no
     // display, and neither does a run where no display is there to show one.
     if (!kelvor::parsecommandline(args).batch && displayavailable()) return kelvor::runwindowed(argc, argv, args);

@@ -92,6 +92,7 @@ bool settlechildoutput(Analysis& a, const std::string& writing, bool made, const
         if (!stopping(a)) outputfailed(a, failure);
         return false;
     }
+    files.holdreserved(writing);
     if (files.holding()) return true;
     std::string failed;
     if (int error = files.placeheld(failed); error != 0) {

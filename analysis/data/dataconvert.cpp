@@ -23,6 +23,9 @@ namespace kelvor {
 
 namespace {
 
+// The start of kelinput's own line that gives why it did not convert.
+const std::string kConverterMark = "kelinput - ";
+
 std::string inquotes(const std::string& t) { return "\"" + t + "\""; }
 
 // The conversion work file, made once per run in the temporary folder.
@@ -78,7 +81,7 @@ void runkelinput(Analysis& a, const std::string& package, const std::string& nam
             keypoll(a);
             return !stopping(a);
         },
-        100, a.data.convertermessages);
+        100, a.data.convertermessages, kConverterMark);
     ended = r;
     if (stopping(a)) return;
     if (!r.started) {
@@ -172,7 +175,7 @@ void dataconvert(Analysis& a, std::string& name, const std::string& package, con
     if (!succeeded) removeleftovers(work);
     // Its reason, or ours when it gave none.
     if (converterrefusal(a.data.convertermessages).empty())
-        a.data.convertermessages += "kelinput - " + convertfailure(name, ended) + "\n";
+        a.data.convertermessages += kConverterMark + convertfailure(name, ended) + "\n";
     a.run.errornumber = 58;
     a.spec.specline = name;
 }
@@ -198,7 +201,8 @@ std::string converterrefusal(const std::string& messages) {
     std::istringstream lines(messages);
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind("kelinput - ", 0) == 0 && line.size() > 11) return line.substr(11);
+        if (line.rfind(kConverterMark, 0) == 0 && line.size() > kConverterMark.size())
+            return line.substr(kConverterMark.size());
     }
     return {};
 }

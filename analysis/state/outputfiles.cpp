@@ -80,6 +80,11 @@ void OutputFiles::dropreserved(const std::string& writing) {
         }
 }
 
+void OutputFiles::holdreserved(const std::string& writing) {
+    for (platform::OutputFile& file : held_)
+        if (file.writingpath() == writing) file.relock();
+}
+
 std::string OutputFiles::reservedfor(const std::string& target) const {
     for (auto it = held_.rbegin(); it != held_.rend(); ++it)
         if (it->target() == target) return it->writingpath();

@@ -40,6 +40,9 @@ public:
     std::string reserve(const std::string& target, const std::string& extension, int& error);
     // Drops the reserved name `writing` (the other program failed).
     void dropreserved(const std::string& writing);
+    // Holds the reserved name `writing` ours again once the other program
+    // has written it (it may have put a file of its own there).
+    void holdreserved(const std::string& writing);
     // The name last reserved for `target`, or "".
     std::string reservedfor(const std::string& target) const;
 

@@ -1,9 +1,9 @@
 #include "common/platform/leftovers.h"
 
 #include <cerrno>
-#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
-#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -14,52 +14,94 @@ namespace kelvor::platform {
 
 namespace {
 
-constexpr std::string_view kStem = "kelvor-";
-constexpr std::string_view kLettersDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+bool sameinode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The owner's id of a name that is `head` followed by "kelvor-<id>-XXXXXX"
-// and, when `extended`, maybe an extension; 0 when it is not such a name.
-pid_t ownerof(std::string_view name, std::string_view head, bool extended) {
-    if (name.substr(0, head.size()) != head) return 0;
-    name.remove_prefix(head.size());
-    if (name.substr(0, kStem.size()) != kStem) return 0;
-    name.remove_prefix(kStem.size());
-    const std::size_t digits = name.find_first_not_of("0123456789");
-    if (digits == 0 || digits == std::string_view::npos || digits > 9 || name[digits] != '-') return 0;
-    pid_t owner = 0;
-    for (char c : name.substr(0, digits)) owner = owner * 10 + (c - '0');
-    name.remove_prefix(digits + 1);
-    // mkstemp's six letters or digits.
-    if (name.size() < 6 || name.substr(0, 6).find_first_not_of(kLettersDigits) != std::string_view::npos) return 0;
-    name.remove_prefix(6);
-    if (name.empty()) return owner;
-    // An extension: a dot and a few letters or digits.
-    const bool extension = extended && name.size() >= 2 && name.size() <= 8 && name[0] == '.' &&
-                           name.find_first_not_of(kLettersDigits, 1) == std::string_view::npos;
-    return extension ? owner : 0;
-}
-
-// Whether no process has the id `owner` any more (one we may not signal
-// still runs).
-bool gone(pid_t owner) { return owner > 1 && ::kill(owner, 0) != 0 && errno == ESRCH; }
+// Closes a descriptor at the end of a scope.
+struct Closing {
+    int fd;
+    ~Closing() {
+        if (fd >= 0) ::close(fd);
+    }
+};
 
 // Whether `path` is, itself and not through a link, a folder (or a plain
-// file) of ours.
-bool ours(const fs::path& path, bool folder) {
-    struct stat st {};
+// file) of ours; `st` gets what it is.
+bool ours(const fs::path& path, bool folder, struct stat& st) {
     if (::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return false;
     return folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
 }
 
+// The exclusive lock on `fd`, taken at once or not at all: nobody holds the
+// owner's shared lock.
+bool nobodyholds(int fd) { return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+// Whether the work folder `folder` is left by a run that has ended: its lock
+// file, opened inside the very folder looked at, can be locked. `lock` holds
+// that lock until the folder is gone.
+bool abandonedfolder(const fs::path& folder, Closing& lock) {
+    struct stat st {};
+    if (!ours(folder, true, st)) return false;
+    const Closing dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat opened {};
+    if (dir.fd < 0 || ::fstat(dir.fd, &opened) != 0 || !sameinode(st, opened)) return false;
+    lock.fd = ::openat(dir.fd, kWorkLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    return nobodyholds(lock.fd);
+}
+
 }  // namespace
 
-std::string ownedstem() { return std::string(kStem) + std::to_string(::getpid()) + "-"; }
+int lockworkfolder(const std::string& folder) {
+    const std::string path = folder + "/" + kWorkLockName;
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    const int lock = lockownfile(path, fd);
+    ::close(fd);
+    return lock;
+}
+
+int lockownfile(const std::string& path, int fd) {
+    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lock < 0) return -1;
+    // A sweep may have locked and removed the file between its making and
+    // this lock: then the name is no longer the file locked.
+    // A file system without locks refuses the lock: no sweep can lock the
+    // file either, so it stays ours all the same.
+    while (::flock(lock, LOCK_SH) != 0 && errno == EINTR) {}
+    struct stat held {
+    }, named{};
+    int error = 0;
+    if (::fstat(lock, &held) != 0)
+        error = errno;
+    else if (::lstat(path.c_str(), &named) != 0 || !sameinode(held, named))
+        error = ENOENT;
+    if (error == 0) return lock;
+    ::close(lock);
+    errno = error;
+    return -1;
+}
+
+bool relockownfile(const std::string& path, int& lock) {
+    struct stat held {
+    }, named{};
+    if (lock >= 0 && ::fstat(lock, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameinode(held, named))
+        return true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const int fresh = lockownfile(path, fd);
+    ::close(fd);
+    if (fresh < 0) return false;
+    if (lock >= 0) ::close(lock);
+    lock = fresh;
+    return true;
+}
 
 void removeabandonedfolders(const std::string& base) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(base.empty() ? "." : base, ec)) {
-        const std::string name = e.path().filename().string();
-        if (!gone(ownerof(name, "", false)) || !ours(e.path(), true)) continue;
+        const auto name = parseleftover(e.path().filename().string());
+        if (!name || name->kind != LeftoverName::Kind::workfolder) continue;
+        Closing lock{-1};
+        if (!abandonedfolder(e.path(), lock)) continue;
         std::error_code removing;
         fs::remove_all(e.path(), removing);
     }
@@ -67,13 +109,20 @@ void removeabandonedfolders(const std::string& base) {
 
 void removeabandonedtemporaries(const std::string& target) {
     const fs::path path(target);
-    const std::string head = "." + path.filename().string() + ".";
+    const std::string targetname = path.filename().string();
     std::error_code ec;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     for (const auto& e : fs::directory_iterator(folder, ec)) {
-        const std::string name = e.path().filename().string();
-        if (!gone(ownerof(name, head, true)) || !ours(e.path(), false)) continue;
-        ::unlink(e.path().c_str());
+        const auto name = parseleftover(e.path().filename().string());
+        if (!name || name->kind != LeftoverName::Kind::temporary || !name->lockedform || name->target != targetname)
+            continue;
+        struct stat st {
+        }, opened{}, locked{};
+        if (!ours(e.path(), false, st)) continue;
+        const Closing lock{::open(e.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+        if (lock.fd < 0 || ::fstat(lock.fd, &opened) != 0 || !sameinode(st, opened) || !nobodyholds(lock.fd)) continue;
+        // Still the file locked: not one another program put there meanwhile.
+        if (::lstat(e.path().c_str(), &locked) == 0 && sameinode(locked, opened)) ::unlink(e.path().c_str());
     }
 }
 

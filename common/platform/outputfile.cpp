@@ -76,6 +76,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     if (this != &other) {
         discard();
         handle_ = std::exchange(other.handle_, nullptr);
+        lock_ = std::exchange(other.lock_, -1);
         target_ = std::move(other.target_);
         final_ = std::move(other.final_);
         temp_ = std::move(other.temp_);
@@ -106,9 +107,8 @@ int OutputFile::open(const std::string& target, bool inplace) {
     removeabandonedtemporaries(final_);
     std::string pattern = folderof(final_) + "/." + nameof(final_) + "." + ownedstem() + "XXXXXX";
     StopSignalsHeld held;
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    int fd = maketemporary(pattern, 0);
     if (fd < 0) return errorornot(errno);
-    recordhardstopfile(pattern);
     struct stat st {};
     const mode_t mode = ::stat(final_.c_str(), &st) == 0 ? (st.st_mode & 07777) : newfilemode();
     ::fchmod(fd, mode);
@@ -117,6 +117,7 @@ int OutputFile::open(const std::string& target, bool inplace) {
         const int error = errorornot(errno);
         ::close(fd);
         ::unlink(pattern.c_str());
+        unlock();
         return error;
     }
     temp_ = pattern;
@@ -159,8 +160,35 @@ int OutputFile::place() {
     int error = ::rename(temp_.c_str(), final_.c_str()) != 0 ? errorornot(errno) : 0;
     if (error != 0) ::unlink(temp_.c_str());
     temp_.clear();
+    unlock();
     return error;
 }
+
+int OutputFile::maketemporary(std::string& pattern, int suffix) {
+    const std::string unmade = pattern;
+    // Another run's sweep may take the new file before its lock holds: a few
+    // more names then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        pattern = unmade;
+        const int fd = ::mkostemps(pattern.data(), suffix, O_CLOEXEC);
+        if (fd < 0) return -1;
+        recordhardstopfile(pattern);
+        lock_ = lockownfile(pattern, fd);
+        if (lock_ >= 0) return fd;
+        const int error = errno;
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        errno = error;
+    }
+    return -1;
+}
+
+void OutputFile::unlock() {
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
+}
+
+bool OutputFile::relock() { return !temp_.empty() && relockownfile(temp_, lock_); }
 
 int OutputFile::reserve(const std::string& target, const std::string& extension) {
     discard();
@@ -171,9 +199,8 @@ int OutputFile::reserve(const std::string& target, const std::string& extension)
     removeabandonedtemporaries(final_);
     std::string pattern = folderof(final_) + "/." + nameof(final_) + "." + ownedstem() + "XXXXXX" + extension;
     StopSignalsHeld held;
-    int fd = ::mkostemps(pattern.data(), static_cast<int>(extension.size()), O_CLOEXEC);
+    int fd = maketemporary(pattern, static_cast<int>(extension.size()));
     if (fd < 0) return errorornot(errno);
-    recordhardstopfile(pattern);
     struct stat st {};
     ::fchmod(fd, ::stat(final_.c_str(), &st) == 0 ? (st.st_mode & 07777) : newfilemode());
     ::close(fd);
@@ -186,6 +213,7 @@ void OutputFile::discard() {
     handle_ = nullptr;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+    unlock();
 }
 
 }  // namespace kelvor::platform

@@ -45,9 +45,19 @@ public:
     int reserve(const std::string& target, const std::string& extension);
     // Closes the file and deletes what was written; the target stays as it was.
     void discard();
+    // Takes the lock again on the temporary name once another program has
+    // written it (a companion renames a file of its own onto it), so that no
+    // other run's sweep takes it before `place`. False when it is gone.
+    bool relock();
 
 private:
+    // Makes the temporary file from `pattern` (its last `suffix` characters
+    // kept) and takes its lock; the open descriptor, or -1 with errno set.
+    int maketemporary(std::string& pattern, int suffix);
+    void unlock();
+
     std::FILE* handle_ = nullptr;
+    int lock_ = -1;       // holds the temporary file ours while it is (leftovers.h)
     std::string target_;  // the name the user gave
     std::string final_;   // the file that is replaced: the target, through its links
     std::string temp_;    // "" when written in place

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/platform/leftovers.h"
 #include "common/platform/outputfile.h"
 #include "common/platform/stopsignals.h"
 
@@ -27,6 +28,7 @@ bool PendingFile::create(const std::string& finalpath, std::string* error) {
     }
     // The finished file gets the permissions of any new file, not mkstemp's 0600.
     ::fchmod(fd, newfilemode());
+    lock_ = lockownfile(name.data(), fd);
     ::close(fd);
     temp_ = name.data();
     recordhardstopfile(temp_);
@@ -72,6 +74,8 @@ bool writedocument(const std::string& path, const std::string& contents, std::st
 void PendingFile::discard() {
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
 }
 
 }  // namespace kelvor::platform

@@ -30,6 +30,10 @@ public:
 private:
     std::string temp_;
     std::string final_;
+    // Holds the file ours (leftovers.h) from its making to our end, past the
+    // commit: a file put in place of a name another program reserved stays
+    // locked until that program takes it back.
+    int lock_ = -1;
     int lasterror_ = 0;
 };
 

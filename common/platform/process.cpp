@@ -9,13 +9,14 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <poll.h>
 #include <string_view>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "common/platform/collectederrors.h"
 #include "common/platform/stopsignals.h"
 
 extern char** environ;
@@ -200,13 +201,15 @@ std::vector<std::string> renvironmentin(const std::string& folder) {
     return rsafefolder(folder) ? withentries({"TMPDIR=" + folder}) : renvironment();
 }
 
-// Waits for our started child as runAndWait says.
-static ProcessResult waitfor(pid_t child, const std::function<bool()>& poll, int pollMilliseconds) {
+// Waits for our started child as runAndWait says; `pause`, when given, is
+// called in place of sleeping between the looks, with the milliseconds.
+static ProcessResult waitfor(pid_t child, const std::function<bool()>& poll, int pollMilliseconds,
+                             const std::function<void(int)>& pause = {}) {
     ProcessResult result;
     result.started = true;
     for (;;) {
         int status = 0;
-        pid_t done = ::waitpid(child, &status, poll ? WNOHANG : 0);
+        pid_t done = ::waitpid(child, &status, poll || pause ? WNOHANG : 0);
         if (done == child) {
             forgethardstopchild(child);
             fillStatus(result, status);
@@ -230,8 +233,11 @@ static ProcessResult waitfor(pid_t child, const std::function<bool()>& poll, int
                 result.error = "abandoned";
                 return result;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
         }
+        if (pause)
+            pause(pollMilliseconds);
+        else if (poll)
+            std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
     }
 }
 
@@ -263,23 +269,82 @@ ProcessResult runAndWait(const std::string& program, const std::vector<std::stri
     return runwaited(std::move(setup), args, environment, poll, pollMilliseconds);
 }
 
+namespace {
+
+// The reading end of a child's standard error, read into bounded memory.
+struct ErrorPipe {
+    int fd = -1;
+    CollectedErrors& collected;
+    // Reads what comes for up to `milliseconds`; at once back when the child
+    // has closed its end (it has ended, most likely).
+    void readfor(int milliseconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (fd < 0) {
+                if (left.count() > 0) std::this_thread::sleep_for(left);
+                return;
+            }
+            pollfd ready{fd, POLLIN, 0};
+            const int got = ::poll(&ready, 1, static_cast<int>(std::max<long long>(0, left.count())));
+            if (got == 0 || (got < 0 && errno != EINTR)) return;
+            if (got > 0 && !readonce()) return;
+        }
+    }
+    // Reads one chunk; false at the end (closed, or nothing more to read now).
+    bool readonce() {
+        char buffer[65536];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            collected.add(std::string_view(buffer, static_cast<std::size_t>(n)));
+            return true;
+        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return errno == EINTR;
+        ::close(fd);
+        fd = -1;
+        return false;
+    }
+    // What is left once the child has ended, without waiting for a program
+    // it started that holds the pipe open.
+    void drain() {
+        if (fd < 0) return;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        while (fd >= 0 && readonce()) {}
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+}  // namespace
+
 ProcessResult runAndCollect(const std::string& program, const std::vector<std::string>& args,
-                            const std::function<bool()>& poll, int pollMilliseconds, std::string& errors) {
+                            const std::function<bool()>& poll, int pollMilliseconds, std::string& errors,
+                            const std::string& marker) {
     errors.clear();
-    // An anonymous file in memory: no folder, full or not, is involved.
-    const int fd = ::memfd_create("kelvor-errors", MFD_CLOEXEC);
-    if (fd < 0) return runAndWait(program, args, poll, pollMilliseconds);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    // A pipe read as the child writes: no folder, full or not, is involved,
+    // and no more than the tail and the marked line is kept.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return runAndWait(program, args, poll, pollMilliseconds);
+    CollectedErrors collected(marker);
+    ErrorPipe pipe{ends[0], collected};
     Setup setup;
     setup.path = program;
-    setup.errorfd = fd;
-    ProcessResult result = runwaited(std::move(setup), args, nullptr, poll, pollMilliseconds);
-    char buffer[65536];
-    ::lseek(fd, 0, SEEK_SET);
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) errors.append(buffer, static_cast<std::size_t>(n));
+    setup.errorfd = ends[1];
+    ProcessResult result;
+    const pid_t child = startwaited(std::move(setup), args, nullptr, &result.error);
+    ::close(ends[1]);
+    if (child >= 0) {
+        try {
+            result = waitfor(child, poll, std::max(1, pollMilliseconds),
+                             [&pipe](int milliseconds) { pipe.readfor(milliseconds); });
+        } catch (...) {
+            pipe.drain();
+            throw;
+        }
+    }
+    pipe.drain();
+    errors = collected.text();
     return result;
 }
 

@@ -50,9 +50,12 @@ ProcessResult runAndWait(const std::string& program, const std::vector<std::stri
                          const std::vector<std::string>* environment = nullptr, const std::string& errorfile = {});
 
 // runAndWait with the child's standard error collected into `errors`, held
-// in memory rather than in a file, so that a full disk cannot lose it.
+// in memory rather than in a file, so that a full disk cannot lose it: its
+// last 64 KB (whole lines), and before them the first line that starts
+// with `marker` when the tail no longer holds it (CollectedErrors).
 ProcessResult runAndCollect(const std::string& program, const std::vector<std::string>& args,
-                            const std::function<bool()>& poll, int pollMilliseconds, std::string& errors);
+                            const std::function<bool()>& poll, int pollMilliseconds, std::string& errors,
+                            const std::string& marker = {});
 
 // Ends our child `child` and its process group: SIGTERM to the group, up to
 // `graceMilliseconds` for the child to end, then SIGKILL to what is left.

@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace kelvor::platform {
@@ -21,6 +22,11 @@ std::atomic<int> signalcount{0};
 std::atomic<bool> installed{false};
 std::atomic<bool> immediate{false};
 std::atomic<int> stopstatus{2};
+// The thread that takes the stop signals: the main thread, whose id is the
+// process's; 0 until the handlers are installed there.
+std::atomic<pid_t> takingthread{0};
+
+constexpr int kStops[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Entries "f<path>\0" or "d<path>\0", appended behind `used`. The handler reads
 // only up to `used`, which grows after the bytes are in place, so it never sees
@@ -149,7 +155,23 @@ void writeline() noexcept {
     }
 }
 
-extern "C" void onstopsignal(int) {
+// Whether a stop signal that reached this thread belongs to another: then it
+// is passed on to the main thread, and this one holds the stop signals back
+// from its handler's end on (the mask its return restores), so that the
+// main thread alone takes them and its StopSignalsHeld holds them all back.
+// A forked copy of the process, whose main thread is another, takes them.
+bool passedon(int signal, void* context) noexcept {
+    const pid_t taking = takingthread.load();
+    const pid_t self = static_cast<pid_t>(::syscall(SYS_gettid));
+    if (taking <= 0 || taking != ::getpid() || self == taking) return false;
+    ::syscall(SYS_tgkill, taking, taking, signal);
+    auto* interrupted = static_cast<ucontext_t*>(context);
+    for (int s : kStops) sigaddset(&interrupted->uc_sigmask, s);
+    return true;
+}
+
+extern "C" void onstopsignal(int signal, siginfo_t*, void* context) {
+    if (passedon(signal, context)) return;
     if (signalcount.fetch_add(1) == 0 && !immediate.load()) return;
     // The run is not waited for any more. The programs writing for it end
     // first, so that none writes a file again once it is deleted.
@@ -164,18 +186,20 @@ extern "C" void onstopsignal(int) {
 void installstopsignals(StopMode mode) {
     immediate.store(mode == StopMode::immediate);
     installed.store(true);
+    const pid_t self = static_cast<pid_t>(::syscall(SYS_gettid));
+    if (self == ::getpid()) takingthread.store(self);
     struct sigaction action {};
-    action.sa_handler = onstopsignal;
+    action.sa_sigaction = onstopsignal;
     sigemptyset(&action.sa_mask);
     // A further stop signal waits while the handler ends the program.
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, s);
-    action.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
+    for (int s : kStops) sigaddset(&action.sa_mask, s);
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    for (int s : kStops) ::sigaction(s, &action, nullptr);
     // Taken however we were started: a parent's blocked signals are inherited,
     // and one that came before this point is handled now.
     sigset_t stops;
     sigemptyset(&stops);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, s);
+    for (int s : kStops) sigaddset(&stops, s);
     ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
@@ -187,7 +211,7 @@ StopSignalsHeld::StopSignalsHeld() {
     static_assert(sizeof(sigset_t) <= sizeof(saved_));
     sigset_t held;
     sigemptyset(&held);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&held, s);
+    for (int s : kStops) sigaddset(&held, s);
     ::pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(saved_));
 }
 
@@ -196,6 +220,18 @@ StopSignalsHeld::~StopSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, reinterpret
 void recordhardstopfile(const std::string& path) { record('f', path); }
 void recordhardstopfolder(const std::string& path) { record('d', path); }
 void recordhardstoptree(const std::string& path) { record('t', path); }
+
+void forgethardstop(const std::string& path) {
+    // The entry's kind becomes one the cleanup passes over; the handler runs
+    // on this thread, held back meanwhile, so it never sees half a change.
+    const std::size_t end = used.load();
+    for (std::size_t at = 0; at < end;) {
+        char* entry = entries + at;
+        const std::size_t length = std::strlen(entry + 1);
+        if (length == path.size() && std::memcmp(entry + 1, path.data(), length) == 0) entry[0] = '-';
+        at += length + 2;
+    }
+}
 
 void recordhardstopchild(pid_t child) {
     if (!installed.load() || child <= 0) return;

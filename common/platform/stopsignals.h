@@ -21,8 +21,12 @@ namespace kelvor::platform {
 enum class StopMode { polled, immediate };
 
 // Installs the handlers and lets the stop signals through (a parent may have
-// blocked them); a signal held back until here is taken at once. Call it
-// first thing in main, before Qt or any reading.
+// blocked them); a signal held back until here is taken at once. Call it as
+// the first statement of main, on the main thread, before Qt or any thread
+// starts. The signals are taken on that thread only: another thread that
+// gets one passes it on to the main thread and holds them back from then on,
+// so that StopSignalsHeld on the main thread holds every stop back.
+// Calling it again (a window taking stops at its polls) changes the mode only.
 void installstopsignals(StopMode mode = StopMode::polled);
 // Stop signals received since the handlers were installed.
 int stopsignalcount();
@@ -40,6 +44,10 @@ void recordhardstopfolder(const std::string& path);
 // cannot know (R's session folder): the second signal deletes what it holds,
 // two levels deep, before the folders.
 void recordhardstoptree(const std::string& path);
+// Withdraws `path` (recorded by any of the three) from what the second
+// signal deletes: it was handed to a program that outlives us. Call it with
+// the signals held.
+void forgethardstop(const std::string& path);
 
 // A started program that writes for us (a companion): the second signal ends
 // its process group (SIGTERM, a short wait, then SIGKILL) before deleting
@@ -52,7 +60,8 @@ void forgethardstopchild(pid_t child);
 void sethardstopline(const std::string& line);
 // Holds the stop signals back for its lifetime (they arrive at its end), so
 // that a file made and recorded within it is never made without being
-// recorded.
+// recorded. On the main thread, which alone takes them, it holds back every
+// stop signal of the program.
 class StopSignalsHeld {
 public:
     StopSignalsHeld();

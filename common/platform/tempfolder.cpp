@@ -28,18 +28,33 @@ static std::string makeUnder(const std::string& base, const std::string& stem) {
     return buffer;
 }
 
+// A new folder below `base` as makeUnder, with its lock file locked (`lock`).
+// A sweep of another run may take it before the lock holds: then another.
+static std::string makeLocked(const std::string& base, const std::string& stem, int& lock) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string made = makeUnder(base, stem);
+        if (made.empty()) return {};
+        lock = lockworkfolder(made);
+        if (lock >= 0) return made;
+        std::error_code ec;
+        std::filesystem::remove_all(made, ec);
+    }
+    return {};
+}
+
 bool TempFolder::create(const std::string& base) {
     if (ready()) return true;
     StopSignalsHeld held;
     const std::string stem = ownedstem();
-    std::string made = makeUnder(base, stem);
+    std::string made = makeLocked(base, stem, lock_);
     if (made.empty()) {
         const char* tmpdir = std::getenv("TMPDIR");
-        if (tmpdir != nullptr && *tmpdir != '\0') made = makeUnder(tmpdir, stem);
+        if (tmpdir != nullptr && *tmpdir != '\0') made = makeLocked(tmpdir, stem, lock_);
     }
-    if (made.empty()) made = makeUnder("/tmp", stem);
+    if (made.empty()) made = makeLocked("/tmp", stem, lock_);
     path_ = made;
     recordhardstopfolder(path_);
+    if (ready()) recordhardstopfile(path_ + "/" + kWorkLockName);
     return ready();
 }
 
@@ -90,9 +105,23 @@ std::string TempFolder::newFolder(const std::string& name) {
 }
 
 void TempFolder::release() {
+    // The new owner removes it: a stop of ours must not, while it runs on.
+    StopSignalsHeld held;
+    for (const std::string& file : files_) forgethardstop(file);
+    for (const std::string& tree : trees_) forgethardstop(tree);
+    if (!path_.empty()) forgethardstop(path_);
+    if (lock_ >= 0) forgethardstop(path_ + "/" + kWorkLockName);
+    unlock(true);
     files_.clear();
     trees_.clear();
     path_.clear();
+}
+
+void TempFolder::unlock(bool remove) {
+    if (lock_ < 0) return;
+    if (remove) ::unlink((path_ + "/" + kWorkLockName).c_str());
+    ::close(lock_);
+    lock_ = -1;
 }
 
 void TempFolder::removeAll() {
@@ -105,6 +134,13 @@ void TempFolder::removeAll() {
     }
     trees_.clear();
     if (!path_.empty()) {
+        // Anything left but the lock file keeps the folder, and the lock file
+        // with it, for a later run to remove once we have ended.
+        std::error_code ec;
+        bool onlylock = true;
+        for (const auto& e : std::filesystem::directory_iterator(path_, ec))
+            onlylock = onlylock && e.path().filename() == kWorkLockName;
+        unlock(onlylock && !ec);
         ::rmdir(path_.c_str());  // only succeeds when nothing else is left in it
         path_.clear();
     }

@@ -15,8 +15,8 @@ public:
 
     // Creates the folder (mode 0700) below `base`, or below $TMPDIR, or /tmp
     // when `base` is empty or unusable. Returns false when none could be made.
-    // Its name holds our process id (ownedstem), so that a later run can
-    // tell when it was abandoned.
+    // It holds a lock file that we keep locked while the folder is ours, so
+    // that a later run can tell when it was abandoned (removeabandonedfolders).
     bool create(const std::string& base = {});
     // Creates the folder (mode 0700) below $TMPDIR, or /tmp when it is unset
     // or empty, and nowhere else: false when that folder refuses it. It is
@@ -42,11 +42,17 @@ public:
     // when it is empty. Safe to call more than once.
     void removeAll();
     // Hands the folder and its files to another owner (a program started in
-    // it that removes them when it ends): nothing is deleted here any more.
+    // it that removes them when it ends): nothing is deleted here any more,
+    // not even by a stop signal.
     void release();
 
 private:
+    // Unlocks the folder: its lock file goes too when it is all that is left,
+    // so that the folder can be removed.
+    void unlock(bool remove);
+
     std::string path_;
+    int lock_ = -1;  // the lock file's descriptor, for a folder of create()
     std::vector<std::string> files_;
     std::vector<std::string> trees_;
     unsigned counter_ = 0;

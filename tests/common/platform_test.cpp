@@ -1,3 +1,4 @@
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "common/platform/process.h"
@@ -90,6 +92,72 @@ TEST(StopSignals, AnImmediateStopEndsWithTheStatusSetLast) {
         ASSERT_EQ(::waitpid(child, &wait, 0), child);
         ASSERT_TRUE(WIFEXITED(wait)) << status;
         EXPECT_EQ(WEXITSTATUS(wait), status < 0 ? 2 : status);
+    }
+}
+
+// A stop signal is taken on the main thread only: one that another thread
+// gets while the main thread holds them back waits for the main thread's
+// hold to end, so that nothing made within a hold is ever left unrecorded.
+TEST(StopSignals, OnlyTheMainThreadTakesThem) {
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        installstopsignals(StopMode::immediate);
+        std::atomic<bool> asked{false}, answered{false};
+        // A thread that lets the signals through and comes back to its own
+        // code after the signal was sent: a signal it takes is handled first.
+        std::thread other([&] {
+            while (!asked.load()) std::this_thread::yield();
+            answered.store(true);
+            for (;;) ::pause();
+        });
+        {
+            StopSignalsHeld held;
+            ::kill(::getpid(), SIGTERM);
+            asked.store(true);
+            while (!answered.load()) std::this_thread::yield();
+            (void)!::write(report[1], "held", 4);
+        }
+        ::_exit(7);  // never reached: the signal is taken as the hold ends
+    }
+    ::close(report[1]);
+    char said[8] = {};
+    const ssize_t got = ::read(report[0], said, sizeof said);
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(std::string(said, got > 0 ? std::size_t(got) : 0u), "held");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// A child's standard error is held in bounded memory however much it writes:
+// its last lines, and its own marked line from long before them.
+TEST(Process, CollectedErrorsKeepTheTailAndTheMarkedLine) {
+    const struct {
+        const char* what;
+        std::string script;
+        std::size_t most;
+        std::string starts, ends;
+    } cases[] = {
+        {"a few lines", "printf 'kelinput - the reason\\nthe last line\\n' >&2", 64,
+         "kelinput - the reason\nthe last line\n", "the last line\n"},
+        {"megabytes after the marked line",
+         "printf 'kelinput - the reason\\n' >&2; yes 'a line of the toolkit' | head -n 200000 >&2; "
+         "printf 'the last line\\n' >&2",
+         64 * 1024 + 32, "kelinput - the reason\na line of the toolkit\n", "the toolkit\nthe last line\n"},
+    };
+    for (const auto& c : cases) {
+        std::string errors;
+        const ProcessResult r = runAndCollect("/bin/sh", {"-c", c.script}, {}, 10, errors, "kelinput - ");
+        EXPECT_TRUE(r.started) << c.what;
+        EXPECT_EQ(r.exitStatus, 0) << c.what;
+        EXPECT_LE(errors.size(), c.most) << c.what;
+        EXPECT_EQ(errors.rfind(c.starts, 0), 0u) << c.what << ": " << errors.substr(0, 80);
+        ASSERT_GE(errors.size(), c.ends.size()) << c.what;
+        EXPECT_EQ(errors.substr(errors.size() - c.ends.size()), c.ends) << c.what;
     }
 }
 

@@ -309,3 +309,86 @@ TEST_F(CompanionStop, AStoppedRLeavesNoSessionFolder) {
         EXPECT_FALSE(fs::exists(dir + "/res.rda"));
     }
 }
+
+// Runs that share TMPDIR and an output folder, one of them in a PID
+// namespace of its own (a container), where the process numbers of the
+// others mean nothing: its sweep keeps a live run's work folder and hidden
+// file, which that run holds locked, and removes a killed run's, which
+// nobody holds.
+TEST_F(CompanionStop, ARunInAnotherPidNamespaceSparesALiveRunAndClearsAKilledOne) {
+    const std::string unshare = kelvor::platform::findProgram("unshare");
+    const std::vector<std::string> isolated = {"--pid", "--fork", "--map-root-user"};
+    std::vector<std::string> probe = isolated;
+    probe.push_back("/bin/true");
+    const kelvor::platform::ProcessResult allowed =
+        unshare.empty() ? kelvor::platform::ProcessResult{} : kelvor::platform::runAndWait(unshare, probe);
+    if (!allowed.started || allowed.exitStatus != 0) GTEST_SKIP() << "no PID namespace may be made here";
+    // A statport that, told to hold, says it has started and waits for "go"
+    // before it writes the output named in its work file.
+    writefile(bin + "/statport", "#!/bin/sh\nif [ -n \"$KELVOR_HOLD\" ]; then : > \"" + dir +
+                                     "/$KELVOR_HOLD.started\"\n  while [ ! -e \"" + dir +
+                                     "/go\" ]; do sleep 0.02; done\nfi\nprintf 'new output' > \"$(head -n 1 \"$1\" | "
+                                     "tr -d '\\r')\"\n");
+    ::chmod((bin + "/statport").c_str(), 0755);
+    writefile(dir + "/spec.txt",
+              kelvor::test::kTwoByTwoSpec + "Scorefile = sc.sav\nData =\n" + kelvor::test::kTwoByTwoData);
+    writefile(dir + "/sc.sav", "earlier output");
+    // What a run of id `id` has in `folder`: names that start so.
+    auto has = [](const std::string& folder, const std::string& start) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (e.path().filename().string().rfind(start, 0) == 0) return true;
+        return false;
+    };
+    auto workof = [](pid_t run) { return "kelvor-" + std::to_string(run) + "-"; };
+    // Beside the score file (a companion's) and the report (its own).
+    auto hiddenof = [](pid_t run, const std::string& output) {
+        return "." + output + ".kelvor-" + std::to_string(run) + "-";
+    };
+
+    // A run killed while its companion writes leaves its work folder and hidden files.
+    pid_t killed = 0;
+    bool stopped = false;
+    rununtil(
+        {"spec.txt", "out.txt", "BATCH=Y"}, [&] { return fs::exists(dir + "/killed.started"); },
+        [&](pid_t run) {
+            killed = run;
+            ::kill(run, SIGKILL);
+        },
+        stopped, {"KELVOR_HOLD=killed"});
+    ASSERT_TRUE(stopped);
+    ASSERT_TRUE(noprocessleft());
+    ASSERT_TRUE(has(work, workof(killed)));
+    ASSERT_TRUE(has(dir, hiddenof(killed, "sc.sav")));
+    ASSERT_TRUE(has(dir, hiddenof(killed, "out.txt")));
+
+    // A live run waits in its companion while the isolated run goes through.
+    kelvor::test::ProgramRun isolatedrun;
+    pid_t live = 0;
+    const auto liverun = rununtil(
+        {"spec.txt", "out.txt", "BATCH=Y"}, [&] { return fs::exists(dir + "/live.started"); },
+        [&](pid_t run) {
+            live = run;
+            std::vector<std::string> args = isolated;
+            for (const std::string& a :
+                 {bin + "/minikel", std::string("spec.txt"), std::string("isolated.txt"), std::string("BATCH=Y")})
+                args.push_back(a);
+            isolatedrun = kelvor::test::runprogram(
+                unshare, args, dir, {"TMPDIR=" + work, std::string("PATH=") + bin + ":" + std::getenv("PATH"), marker});
+            EXPECT_TRUE(has(work, workof(live))) << "the live run's work folder";
+            for (const char* output : {"sc.sav", "out.txt"}) {
+                EXPECT_TRUE(has(dir, hiddenof(live, output))) << "the live run's hidden file for " << output;
+                EXPECT_FALSE(has(dir, hiddenof(killed, output))) << "the killed run's hidden file for " << output;
+            }
+            EXPECT_FALSE(has(work, workof(killed))) << "the killed run's work folder";
+            writefile(dir + "/go", "");
+        },
+        stopped, {"KELVOR_HOLD=live"});
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(isolatedrun.status, 0) << isolatedrun.out << isolatedrun.err;
+    EXPECT_EQ(liverun.status, 0) << liverun.out << liverun.err;
+    EXPECT_EQ(readfile(dir + "/sc.sav"), "new output");
+    EXPECT_TRUE(noprocessleft());
+    EXPECT_FALSE(kelvor::test::hastemporary(dir));
+    EXPECT_TRUE(fs::is_empty(work));
+}

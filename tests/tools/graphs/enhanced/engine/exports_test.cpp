@@ -5,12 +5,16 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/platform/process.h"
+#include "common/platform/stopsignals.h"
 #include "common/rtext.h"
 #include "tests/support/scratch.h"
 #include "tests/tools/graphs/enhanced/engine/engineplot.h"
@@ -321,6 +325,48 @@ TEST_F(RStart, TheFolderLivesAsLongAsR) {
         }
         EXPECT_TRUE(p.w.messages.empty());
     }
+}
+
+// A stop of the program, even one that ends it at once, leaves the folder
+// handed to a live R session as it is: R runs on in it and removes it when
+// it ends.
+TEST_F(RStart, AStopOfTheProgramLeavesALiveRsFolder) {
+    EnginePlot p(graphtest::onescale(), 2);
+    rprogram();
+    launcher();
+    int report[2];
+    // Not inherited by R, which would hold it open.
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::close(report[0]);
+        platform::installstopsignals(platform::StopMode::immediate);
+        RExports r;
+        r.attended = true;
+        r.exportrstatistics(p.e, p.w);
+        const std::string folder = r.folders().empty() ? std::string() : r.folders()[0];
+        (void)!::write(report[1], folder.data(), folder.size());
+        ::close(report[1]);
+        ::raise(SIGTERM);
+        ::_exit(7);  // never reached
+    }
+    ::close(report[1]);
+    std::string folder;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) folder.append(buffer, std::size_t(n));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    ASSERT_FALSE(folder.empty());
+    ASSERT_GT(startedin(folder), 0);
+    ::usleep(100000);
+    // The start-up script and the two files it reads.
+    EXPECT_TRUE(fs::exists(folder + "/.Rprofile"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+    go();
+    EXPECT_TRUE(gone(folder));
 }
 
 TEST_F(RStart, UnattendedTheFilesAreWrittenAndNamedButNothingStarts) {
