@@ -59,11 +59,13 @@ TEST_F(EarlySignal, EveryProgramEndsWithStatusTwoBeforeReading) {
 // loader's, whose time depends on the machine's load, and a signal there
 // waits for the program to take it.
 TEST_F(EarlySignal, MinikelStoppedAtAnyEarlyMomentEndsWithStatusTwo) {
-    // Long enough that most signals come during the run: 800 persons on 30 items.
-    std::string spec = "Facets = 2\nLabels =\n1,Persons\n1-800\n*\n2,Items\n1-30\n*\nData =\n";
-    for (int p = 1; p <= 800; ++p) {
-        spec += std::to_string(p) + ",1-30";
-        for (int i = 1; i <= 30; ++i) spec += (p * 7 + i * 3) % 5 < 2 + p % 2 ? ",1" : ",0";
+    // Long enough that the signals come during the run even on a fast idle
+    // machine (about a second there): 20,000 persons on 40 items. A stopped
+    // run ends at its signal, so the size costs the test little.
+    std::string spec = "Facets = 2\nLabels =\n1,Persons\n1-20000\n*\n2,Items\n1-40\n*\nData =\n";
+    for (int p = 1; p <= 20000; ++p) {
+        spec += std::to_string(p) + ",1-40";
+        for (int i = 1; i <= 40; ++i) spec += (p * 7 + i * 3) % 5 < 2 + p % 2 ? ",1" : ",0";
         spec += "\n";
     }
     kelvor::test::writefile(dir + "/spec.txt", spec);
