@@ -21,6 +21,15 @@ bool displayavailable() {
     return false;
 }
 
+// Before the shared libraries' own start-up code, which takes a noticeable
+// time on a loaded machine: a stop signal there would otherwise end the
+// program by its default action, with no status 2 and no line. The
+// executable's pre-initialisers run once the libraries are loaded, before
+// any of their constructors; the handler's state is constant-initialised.
+void takestopsignalsearly(int, char**, char**) { kelvor::platform::installstopsignals(); }
+__attribute__((section(".preinit_array"), used)) void (*const kTakeStopSignalsEarly)(int, char**,
+                                                                                     char**) = takestopsignalsearly;
+
 }  // namespace
 
 int main(int argc, char** argv) {
