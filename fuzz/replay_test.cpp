@@ -160,7 +160,9 @@ TEST(PeakMemory, TheReadsPeakIsMeasured) {
     const std::string bytes(4u << 20, 'x');
     const BoundedRead read = boundedread(holding<48>, bytes, scratch.path);
     ASSERT_EQ(read.fault, "");
-    EXPECT_GE(read.peakkilobytes, 48 * 1024);
+    // Less a little: pages the child shared at its start may leave its resident
+    // set while it reads, and the peak counts from that start.
+    EXPECT_GE(read.peakkilobytes, 46 * 1024);
     // Only the read's own pages: not the test process's, which the child shares.
     EXPECT_LT(read.peakkilobytes, 64 * 1024);
 }
