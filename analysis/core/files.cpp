@@ -24,10 +24,6 @@ namespace fs = std::filesystem;
 
 namespace kelvor {
 
-namespace {
-
-// The same file, or for a file that does not exist yet (an output not yet
-// complete) the same path.
 bool samefile(const std::string& x, const std::string& y) {
     if (x.empty() || y.empty()) return false;
     std::error_code ec;
@@ -37,8 +33,6 @@ bool samefile(const std::string& x, const std::string& y) {
     const fs::path px = fs::weakly_canonical(x, ex), py = fs::weakly_canonical(y, ey);
     return !ex && !ey && px == py;
 }
-
-}  // namespace
 
 bool inworkfolder(const std::string& folder, const std::string& path) {
     return !folder.empty() && path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&

@@ -70,6 +70,12 @@ void noteinputfile(std::vector<std::string>& inputfiles, const std::string& fold
 // or "" when none.
 std::string inputclash(const SpecState& spec, const std::vector<std::string>& inputfiles, const std::string& folder,
                        const std::string& path);
+// Whether two paths name one file, made or not yet made: through links and
+// "..", the file itself when both exist.
+bool samefile(const std::string& x, const std::string& y);
+// Whether two paths are the same file, or for a file that does not exist yet
+// (an output not yet complete) the same path.
+bool samefile(const std::string& x, const std::string& y);
 // The open file of `outputs` that `path` is the same file as, or "".
 std::string outputclash(const OutputFiles& outputs, const std::string& folder, const std::string& path);
 
