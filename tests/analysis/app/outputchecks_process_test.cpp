@@ -3,8 +3,8 @@
 // two outputs that are one file all halt with error 37 naming the file and
 // the reason, status 1, and the report shows it.
 #include <filesystem>
-#include <iostream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,20 +33,13 @@ struct OutputKind {
 };
 
 const OutputKind kOutputs[] = {
-    {"Output file=", ".txt", ".txt"},
-    {"Anchorfile=", ".txt", ".txt"},
-    {"Residualfile=", ".txt", ".txt"},
-    {"Residualfile=", ".xls", ".xlsx", ".xls"},
-    {"Residualfile=", ".sav", ".sav"},
-    {"Residualfile=", ".rda", ".rda"},
-    {"Graphfile=", ".txt", ".txt"},
-    {"Graphfile=", ".xls", ".xlsx", ".xls"},
-    {"Graphfile=", ".sav", ".sav"},
-    {"Graphfile=", ".rda", ".rda"},
-    {"Scorefile=", ".txt", ".1.txt"},
-    {"Scorefile=", ".xls", ".1.xlsx"},
-    {"Scorefile=", ".sav", ".sav"},
-    {"Scorefile=", ".rda", ".1.rda"},
+    {"Output file=", ".txt", ".txt"},         {"Anchorfile=", ".txt", ".txt"},
+    {"Residualfile=", ".txt", ".txt"},        {"Residualfile=", ".xls", ".xlsx", ".xls"},
+    {"Residualfile=", ".sav", ".sav"},        {"Residualfile=", ".rda", ".rda"},
+    {"Graphfile=", ".txt", ".txt"},           {"Graphfile=", ".xls", ".xlsx", ".xls"},
+    {"Graphfile=", ".sav", ".sav"},           {"Graphfile=", ".rda", ".rda"},
+    {"Scorefile=", ".txt", ".1.txt"},         {"Scorefile=", ".xls", ".1.xlsx"},
+    {"Scorefile=", ".sav", ".sav"},           {"Scorefile=", ".rda", ".1.rda"},
     {"Simulated data file=", ".txt", ".txt"},
 };
 
@@ -95,9 +88,8 @@ TEST_F(OutputChecks, AnOutputThatCannotBeWrittenHaltsBeforeTheEstimation) {
             {"folder" + output.ending, "folder" + output.written, "Is a directory"},
         };
         if (ro)
-            places.push_back(
-                {"ro/o" + output.ending, "ro/o" + output.named,
-                 ::geteuid() == 0 ? "Read-only file system" : "Permission denied"});
+            places.push_back({"ro/o" + output.ending, "ro/o" + output.named,
+                              ::geteuid() == 0 ? "Read-only file system" : "Permission denied"});
         for (const Place& place : places) {
             const std::string what = output.keyword + place.setting;
             const auto run = runminikel(arguments(output, place.setting, "out.txt"), dir);
