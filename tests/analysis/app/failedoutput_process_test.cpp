@@ -23,8 +23,7 @@ protected:
     // limit's signal is ignored, so that a write beyond it fails with the
     // system's "File too large".
     kelvor::test::ProgramRun limitedrun(std::size_t kilobytes, const std::vector<std::string>& args) {
-        const std::string script =
-            "trap '' XFSZ; ulimit -f " + std::to_string(kilobytes * 2) + "; exec \"$0\" \"$@\"";
+        const std::string script = "trap '' XFSZ; ulimit -f " + std::to_string(kilobytes * 2) + "; exec \"$0\" \"$@\"";
         std::vector<std::string> all = {"-c", script, MINIKEL_PATH};
         all.insert(all.end(), args.begin(), args.end());
         return runprogram("/bin/sh", all, dir, {"POSIXLY_CORRECT=1"});
@@ -33,8 +32,9 @@ protected:
     // examinees (1.6 MB) and residual file outgrow 1 MB, its work files and
     // its report up to the output files do not.
     void manyexaminees() {
-        std::string spec = "Title = Many\nFacets = 3\nModels = ?,?,?,R4\nLabels =\n1,Examinees\n1-6000\n*\n"
-                           "2,Raters\n1-10\n*\n3,Items\n1-3\n*\nData = data.txt\n";
+        std::string spec =
+            "Title = Many\nFacets = 3\nModels = ?,?,?,R4\nLabels =\n1,Examinees\n1-6000\n*\n"
+            "2,Raters\n1-10\n*\n3,Items\n1-3\n*\nData = data.txt\n";
         std::string data;
         for (int e = 1; e <= 6000; ++e) {
             data += std::to_string(e) + "," + std::to_string(e % 10 + 1) + ",1-3";

@@ -353,7 +353,7 @@ TEST_F(RunTest, ALabelPassErrorLeavesEachLineWhole) {
     const Ran ran = runkeywords(kStudentKeywords);
     EXPECT_EQ(ran.status, 1);
     const std::vector<std::string> lines = ran.lines();
-    for (const std::string& line : {"Number of facet - number of elements found: 1-1 2-1",
+    for (const std::string& line : {std::string("Number of facet - number of elements found: 1-1 2-1 2-2"),
                                     "$Spoutput file not written, the earlier file kept: " + dir + "/spec.txt",
                                     "$Output file not written, the earlier file kept: " + dir + "/ratings.txt"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << ran.out;
