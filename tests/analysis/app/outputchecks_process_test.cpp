@@ -139,3 +139,17 @@ TEST_F(OutputChecks, NoTwoOutputsAreOneFile) {
             fs::remove(dir + "/" + report);
         }
 }
+
+// A workbook asked for as ".xls" is written as ".xlsx": the report and the
+// screen name each file as written.
+TEST_F(OutputChecks, AWorkbookIsNamedAsWritten) {
+    const auto run = runminikel({"essays.txt", "out.txt", "Scorefile=sc.xls", "BATCH=Y"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string report = readfile(dir + "/out.txt");
+    for (const std::string facet : {"1", "2", "3"}) {
+        const std::string line = "Saved as .xlsx: " + dir + "/sc." + facet + ".xlsx";
+        EXPECT_TRUE(fs::exists(dir + "/sc." + facet + ".xlsx")) << facet;
+        EXPECT_TRUE(has(run.out, line)) << line << "\n" << run.out;
+        EXPECT_TRUE(has(report, line)) << line;
+    }
+}
