@@ -62,6 +62,8 @@ void writefailure(Analysis& a, int n) {
     std::string path = files.pathof(n);
     // Closed first, so that the message itself does not try this file again.
     if (n == 1) a.report.reportfilename.clear();
+    // Any output but the report still leaves the report to be written.
+    if (n != 1) a.run.outputfailed = true;
     files.discard(n);
     failedwrite(a, path, error);
 }

@@ -24,10 +24,6 @@ namespace fs = std::filesystem;
 
 namespace kelvor {
 
-namespace {
-
-// The same file, or for a file that does not exist yet (an output not yet
-// complete) the same path.
 bool samefile(const std::string& x, const std::string& y) {
     if (x.empty() || y.empty()) return false;
     std::error_code ec;
@@ -37,8 +33,6 @@ bool samefile(const std::string& x, const std::string& y) {
     const fs::path px = fs::weakly_canonical(x, ex), py = fs::weakly_canonical(y, ey);
     return !ex && !ey && px == py;
 }
-
-}  // namespace
 
 bool inworkfolder(const std::string& folder, const std::string& path) {
     return !folder.empty() && path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
@@ -77,7 +71,10 @@ std::string reserveoutput(Analysis& a, const std::string& target, const std::str
     }
     int error = 0;
     std::string writing = a.report.outputfiles.reserve(inrunfolder(a.currentfolder, target), extension, error);
-    if (writing.empty()) failedwrite(a, target, error);
+    if (writing.empty()) {
+        a.run.outputfailed = true;
+        failedwrite(a, target, error);
+    }
     return writing;
 }
 
@@ -103,9 +100,10 @@ bool settlechildoutput(Analysis& a, const std::string& writing, bool made, const
 }
 
 void outputfailed(Analysis& a, const std::string& message) {
-    if (a.report.outputfiles.holding())
+    if (a.report.outputfiles.holding()) {
+        a.run.outputfailed = true;
         problemstop(a, message);
-    else
+    } else
         RunReport(a).warn(message);
 }
 
@@ -135,7 +133,10 @@ void RunFiles::close(int n) {
     if (n == 1) a.report.reportfilename.clear();
     if (files.isopen(n)) {
         std::string path = files.pathof(n);
-        if (int error = files.close(n); error != 0) failedwrite(a, path, error);
+        if (int error = files.close(n); error != 0) {
+            if (n != 1) a.run.outputfailed = true;
+            failedwrite(a, path, error);
+        }
     }
     if (a.textfiles.isopen(n)) a.textfiles.utf8close(n);
 }
@@ -171,6 +172,11 @@ void settleoutputs(Analysis& a, RunOutputs keep) {
     if (keep != RunOutputs::all)
         for (std::string& path : files.discardheld())
             if (std::find(dropped.begin(), dropped.end(), path) == dropped.end()) dropped.push_back(std::move(path));
+    std::string names;
+    for (const std::string& path : dropped) names += (names.empty() ? " " : ", ") + path;
+    const std::string line = "Output files not written, the earlier files kept:" + names;
+    // After a failed output the report names what was not written.
+    if (keep == RunOutputs::failed && !dropped.empty()) RunReport(a).warn(line);
     if (keep != RunOutputs::none && files.isopen(1)) {
         std::string path = files.pathof(1);
         a.report.reportfilename.clear();
@@ -186,10 +192,7 @@ void settleoutputs(Analysis& a, RunOutputs keep) {
     files.hold(false);
     // A halted run writes its report alone, as the halt says; only a stopped
     // or failed run names the outputs it did not write.
-    if (dropped.empty() || (keep != RunOutputs::none && !stopping(a))) return;
-    std::string names;
-    for (const std::string& path : dropped) names += (names.empty() ? " " : ", ") + path;
-    const std::string line = "Output files not written, the earlier files kept:" + names;
+    if (dropped.empty() || keep == RunOutputs::failed || (keep != RunOutputs::none && !stopping(a))) return;
     if (stopping(a))
         a.host.screenText(ScreenLine::red, line, kRed, true);
     else

@@ -32,10 +32,12 @@ void closeallfiles(Analysis& a);
 enum class RunOutputs {
     all,         // complete: every output replaces its earlier file
     reportonly,  // halted: the report, which shows why; no other output
+    failed,      // an output failed: the report, which names the outputs not written
     none,        // stopped or failed: every earlier file stays as it was
 };
 // Settles the run's outputs and ends the holding; what is not written is
-// named in one line. A failure to put an output in place stops the run.
+// named in one line (in the report too after a failed output). A failure to
+// put an output in place stops the run.
 void settleoutputs(Analysis& a, RunOutputs keep);
 // Opens `path` as the report (file 1) with the table format its name asks
 // for; clears screen mode and starts a fresh HTML prefix.
@@ -56,9 +58,9 @@ void closereport(Analysis& a);
 std::string reserveoutput(Analysis& a, const std::string& target, const std::string& extension);
 std::string reservedoutput(const OutputFiles& outputs, const std::string& folder, const std::string& target);
 bool settlechildoutput(Analysis& a, const std::string& writing, bool made, const std::string& failure);
-// An output asked for and not written: during a run it stops the run with
-// `message` (every output of the run is then discarded); asked for from the
-// menus after the run, a warning.
+// An output asked for and not written: during a run it fails the run with
+// `message` (every output of the run but its report is then discarded);
+// asked for from the menus after the run, a warning.
 void outputfailed(Analysis& a, const std::string& message);
 
 // Relative paths below are resolved against the run's `folder`.
@@ -70,6 +72,12 @@ void noteinputfile(std::vector<std::string>& inputfiles, const std::string& fold
 // or "" when none.
 std::string inputclash(const SpecState& spec, const std::vector<std::string>& inputfiles, const std::string& folder,
                        const std::string& path);
+// Whether two paths name one file, made or not yet made: through links and
+// "..", the file itself when both exist.
+bool samefile(const std::string& x, const std::string& y);
+// Whether two paths are the same file, or for a file that does not exist yet
+// (an output not yet complete) the same path.
+bool samefile(const std::string& x, const std::string& y);
 // The open file of `outputs` that `path` is the same file as, or "".
 std::string outputclash(const OutputFiles& outputs, const std::string& folder, const std::string& path);
 

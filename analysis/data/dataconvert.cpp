@@ -105,6 +105,17 @@ void removeleftovers(const std::string& workfile) {
     }
 }
 
+// A converted text that the run's work folder cannot take (a full temporary
+// folder) is no fault of the user's file: its line names the data file and
+// the folder, not the work file. "" when the converter's reason is another.
+std::string workfolderrefusal(const std::string& name, const std::string& work, const std::string& refusal) {
+    for (const std::string& head : {work + " not written - ", "The work file " + work + " cannot be written: "})
+        if (!work.empty() && refusal.rfind(head, 0) == 0)
+            return "The conversion of " + name + " failed: the temporary folder " +
+                   fs::path(work).parent_path().string() + " cannot take its text - " + refusal.substr(head.size());
+    return {};
+}
+
 }  // namespace
 
 std::string convertfailure(const std::string& name, const platform::ProcessResult& r) {
@@ -174,8 +185,11 @@ void dataconvert(Analysis& a, std::string& name, const std::string& package, con
     }
     if (!succeeded) removeleftovers(work);
     // Its reason, or ours when it gave none.
-    if (converterrefusal(a.data.convertermessages).empty())
+    const std::string refusal = converterrefusal(a.data.convertermessages);
+    if (refusal.empty())
         a.data.convertermessages += kConverterMark + convertfailure(name, ended) + "\n";
+    else if (const std::string folder = workfolderrefusal(name, work, refusal); !folder.empty())
+        a.data.convertermessages = kConverterMark + folder + "\n";
     a.run.errornumber = 58;
     a.spec.specline = name;
 }

@@ -1,5 +1,6 @@
 #include "analysis/output/handoverkinds.h"
 
+#include "analysis/core/reportfile.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/output/outputnames.h"
 #include "analysis/output/outputrequest.h"
@@ -7,6 +8,7 @@
 #include "analysis/output/tablewriters.h"
 #include "analysis/state/analysis.h"
 #include "common/tablecells.h"
+#include "common/textutil.h"
 
 namespace kelvor {
 
@@ -38,9 +40,19 @@ OutputRequest endofrun(RequestWhat what, const std::string& path, const std::str
     return r;
 }
 
-// The Edit menu lists each file written, at its bottom.
-void listwritten(Host& host, const std::vector<WrittenFile>& written) {
-    for (const WrittenFile& w : written) host.addEditMenu(w.path, w.kind, "bottom");
+// The Edit menu lists each file written, at its bottom. A workbook asked for
+// as ".xls" is written as ".xlsx": the report and the screen say so, by the
+// name it has.
+void listwritten(Analysis& a, const std::string& setting, const std::vector<WrittenFile>& written) {
+    const bool renamed = endswith(asciilower(setting), ".xls");
+    for (const WrittenFile& w : written) {
+        a.host.addEditMenu(w.path, w.kind, "bottom");
+        if (renamed && endswith(asciilower(w.path), ".xlsx")) {
+            RunReport report(a);
+            report.line("Saved as .xlsx: " + w.path);
+            report.show("Saved as .xlsx: " + w.path);
+        }
+    }
 }
 
 std::string scoreextension(OutputKind kind) {
@@ -62,7 +74,7 @@ void graphfilekinds(Analysis& a) {
     const std::string& path = a.spec.graphfile;
     report.show("Writing graph output file ... " + path);
     const OutputKind kind = outputkind(path);
-    listwritten(a.host,
+    listwritten(a, path,
                 carryout(a, endofrun(RequestWhat::graph, path, kind == OutputKind::rdata ? "Gr" : "Graphfile")));
 }
 
@@ -93,7 +105,7 @@ void scorefilekinds(Analysis& a) {
         r.files = facetfiles(a.arrays, path);
         r.form = WriterForm::scorefile;
     }
-    listwritten(a.host, carryout(a, r));
+    listwritten(a, path, carryout(a, r));
 }
 
 void residualfilekinds(Analysis& a) {
@@ -106,7 +118,7 @@ void residualfilekinds(Analysis& a) {
     // R and SPSS all responses.
     r.responses = kind == OutputKind::rdata || kind == OutputKind::spss ? 3 : 0;
     r.form = WriterForm::residualfile;
-    listwritten(a.host, carryout(a, r));
+    listwritten(a, path, carryout(a, r));
 }
 
 }  // namespace kelvor

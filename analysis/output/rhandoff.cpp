@@ -1,14 +1,20 @@
 #include "analysis/output/rhandoff.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "analysis/core/files.h"
+#include "analysis/core/runfolder.h"
 #include "analysis/core/screenwriters.h"
 #include "analysis/data/companions.h"
 #include "analysis/data/runstore.h"
 #include "analysis/output/curvefile.h"
 #include "analysis/state/analysis.h"
+#include "common/notwritten.h"
+#include "common/platform/outputfile.h"
 #include "common/platform/process.h"
 #include "common/platform/tempfolder.h"
 #include "common/platform/unattended.h"
@@ -28,6 +34,29 @@ bool plainname(const std::string& name) {
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_'))
             return false;
     return !(name[0] >= '0' && name[0] <= '9') && name[0] != '_';
+}
+
+// Why R left no `target`: R says only that it could not write, so what it
+// saved first in the work folder (`saved`) is copied beside the target, and
+// the system's reason for that copy's failure is R's too; else how R ended.
+std::string rfailurereason(const std::string& saved, const std::string& target, const ChildEnd& end) {
+    std::ifstream in(saved, std::ios::binary);
+    platform::OutputFile copy;
+    if (in && copy.open(target) == 0) {
+        std::string buffer(1 << 16, '\0');
+        int error = 0;
+        while (error == 0 && in) {
+            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            errno = 0;
+            if (in.gcount() > 0 && !copy.write(buffer.substr(0, static_cast<std::size_t>(in.gcount())), false))
+                error = errno != 0 ? errno : EIO;
+        }
+        if (error == 0) error = copy.finish();
+        copy.discard();
+        if (error != 0) return std::strerror(error);
+    }
+    if (!end.ended) return "R did not end";
+    return "R ended with status " + std::to_string(end.exitstatus);
 }
 
 }  // namespace
@@ -85,7 +114,9 @@ bool rexport(Analysis& a, const std::string& object, const std::string& data, co
     if (stopping(a)) return false;
     std::error_code ec;
     const bool made = end.ended && end.exitstatus == 0 && fs::file_size(writing, ec) > 0 && !ec;
-    if (!settlechildoutput(a, writing, made, failure)) return false;
+    const std::string file = inrunfolder(a.currentfolder, target);
+    const std::string named = made ? failure : failure + ", " + notwritten(file, rfailurereason(temp, file, end));
+    if (!settlechildoutput(a, writing, made, named)) return false;
     if (asciiupper(trimblanks(opengui)) == "Y") platform::opendocument(temp);
     report.show(" R processing completed: " + object + " in " + target);
     return true;

@@ -214,6 +214,26 @@ RunEnd endpath(Analysis& a, RunEnd end) {
     return exitpath(a, end);
 }
 
+// An output that could not be written costs only the run's other outputs,
+// which keep their earlier files: the report is still written, with the
+// tables made so far, the failure and the outputs not written, and is
+// announced; the run ends as a stop.
+RunEnd failedoutputpath(Analysis& a) {
+    RunControl& r = a.run;
+    r.runstate = RunState::running;
+    r.cancelled = false;
+    a.report.reporton = "Y";
+    const bool reportwritten = a.report.outputfiles.isopen(1);
+    settleoutputs(a, RunOutputs::failed);
+    closeallfiles(a);
+    std::string& out = a.spec.outputfile;
+    if (!reportwritten || stopping(a)) out.clear();
+    if (!out.empty()) RunReport(a).show("Output to " + out);
+    r.runstate = RunState::stopping;
+    r.cancelled = true;
+    return exitpath(a, RunEnd::stopped);
+}
+
 RunEnd haltpath(Analysis& a) {
     RunReport report(a);
     a.run.errornumber = 0;
@@ -275,6 +295,7 @@ RunEnd runphases(Analysis& a, const std::vector<std::string>& args) {
 
 RunEnd runanalysis(Analysis& a, const std::vector<std::string>& args) {
     std::string failure;
+    bool outputfailed = false;
     {
         // Every stop and failure raised below is thrown to here; the driver
         // alone closes down.
@@ -286,11 +307,14 @@ RunEnd runanalysis(Analysis& a, const std::vector<std::string>& args) {
         } catch (const RunStop&) {
             return exitpath(a, RunEnd::stopped);
         } catch (const RunFailure&) {
-            return exitpath(a, RunEnd::stopped);
+            outputfailed = a.run.outputfailed && !a.run.interrupted;
+            if (!outputfailed) return exitpath(a, RunEnd::stopped);
         } catch (const std::exception& e) {
             failure = e.what();
         }
     }
+    // Outside the driving scope, where a failure of the report itself only marks the run.
+    if (outputfailed) return failedoutputpath(a);
     // Outside the driving scope: the failure's message marks the stop, no throw.
     internalerror(a, std::string("runanalysis :") + " 0 " + failure);
     return exitpath(a, RunEnd::stopped);

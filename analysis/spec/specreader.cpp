@@ -44,11 +44,6 @@ void blanknonbreaking(std::string& line) {
     line.swap(out);
 }
 
-bool samefile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return !a.empty() && !b.empty() && fs::equivalent(a, b, ec) && !ec;
-}
-
 }  // namespace
 
 char altseparator(const Settings& settings) {

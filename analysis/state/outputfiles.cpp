@@ -74,6 +74,9 @@ std::string OutputFiles::reserve(const std::string& target, const std::string& e
 void OutputFiles::dropreserved(const std::string& writing) {
     for (auto it = held_.begin(); it != held_.end(); ++it)
         if (it->writingpath() == writing) {
+            // Its earlier file stays: the run's end names it with the others.
+            if (holding_ && std::find(dropped_.begin(), dropped_.end(), it->target()) == dropped_.end())
+                dropped_.push_back(it->target());
             held_.erase(it);
             prepareline();
             return;

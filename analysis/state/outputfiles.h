@@ -38,7 +38,8 @@ public:
     // instead (ending in `extension`), held until `placeheld`; "" with
     // `error` set when none can be made.
     std::string reserve(const std::string& target, const std::string& extension, int& error);
-    // Drops the reserved name `writing` (the other program failed).
+    // Drops the reserved name `writing` (the other program failed); while
+    // held, its target is named with the outputs not written.
     void dropreserved(const std::string& writing);
     // Holds the reserved name `writing` ours again once the other program
     // has written it (it may have put a file of its own there).

@@ -49,6 +49,8 @@ struct RunControl {
     bool cancelled = false;        // the user cancelled or the window closes
     bool interrupted = false;      // a stop signal (or the stop key) stopped the run:
                                    // its report and output files are discarded
+    bool outputfailed = false;     // an output other than the report could not be
+                                   // written: the run fails, its report is still written
     ClosingPhase closingphase = ClosingPhase::open;
     bool windowshown = false;  // the main window was shown
     bool paused = false;

@@ -322,14 +322,20 @@ bool Run::closefiles() {
 }
 
 // After a failure the phases' lines have named the outputs: they were not
-// written, and a file of that name keeps what it held.
+// written, and a file of that name keeps what it held. The $Output file is
+// named too when the run ended before it was opened.
 void Run::sayoutputsnotwritten() {
+    const KeywordFile& keys = state_.keys;
     for (auto [kind, pending] : {std::pair{"$Spoutput", &specpending_}, std::pair{"$Output", &outputpending_}}) {
-        if (pending->temppath().empty()) continue;
+        std::string path = pending->finalpath();
+        if (pending->temppath().empty()) {
+            if (pending != &outputpending_ || specpending_.temppath().empty() || trimblanks(keys.output).empty())
+                continue;
+            path = completename(trimblanks(keys.output), folder_);
+        }
         std::error_code ec;
-        const bool kept = fs::exists(pending->finalpath(), ec);
-        logline(host_, std::string(kind) + " file not written" + (kept ? ", the earlier file kept: " : ": ") +
-                           pending->finalpath());
+        const bool kept = fs::exists(path, ec);
+        logownline(host_, std::string(kind) + " file not written" + (kept ? ", the earlier file kept: " : ": ") + path);
     }
 }
 

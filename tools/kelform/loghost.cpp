@@ -8,6 +8,7 @@ namespace kelvor::kelform {
 
 void logline(LogHost& host, const std::string& text) {
     host.progressopen = false;
+    host.lineopen = false;
     host.appendline(text);
     host.processevents();
 }
@@ -19,7 +20,13 @@ void logprogress(LogHost& host, const std::string& marks) {
 
 void logtext(LogHost& host, const std::string& text) {
     host.appendtext(text);
+    if (!text.empty()) host.lineopen = text.back() != '\n';
     host.processevents();
+}
+
+void logownline(LogHost& host, const std::string& text) {
+    if (host.lineopen) logline(host, "");
+    logline(host, text);
 }
 
 namespace {
@@ -38,7 +45,8 @@ void listvariables(LogHost& host, const std::string& variablelist) {
 }  // namespace
 
 void errorreport(LogHost& host, const std::string& variablelist, const ErrorReport& report) {
-    if (host.progressopen) logline(host, "");
+    // The report begins a line of its own, in the log and on the console.
+    if (host.progressopen || host.lineopen) logline(host, "");
     host.errorbegin();
     listvariables(host, variablelist);
 

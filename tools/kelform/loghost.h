@@ -22,12 +22,16 @@ public:
 
     // A pass's progress bar waits for the end of its line.
     bool progressopen = false;
+    // The log ends in text without its line end.
+    bool lineopen = false;
 };
 
 // The text and a line end, then pending events.
 void logline(LogHost& host, const std::string& text);
 // The text without a line end, so the next append continues the line.
 void logtext(LogHost& host, const std::string& text);
+// The text and a line end on a line of its own: a line left open ends first.
+void logownline(LogHost& host, const std::string& text);
 inline void processevents(LogHost& host) { host.processevents(); }
 // Marks of a progress bar, continued on the same line; an error report
 // begins a line of its own.

@@ -38,6 +38,9 @@ public:
         shown.replace(QChar('\r'), QChar('\n'));
         QMessageBox::information(nullptr, QString::fromUtf8(title.c_str()), shown);
     }
+    void screenbox(const std::string& title, const std::string& text) override {
+        if (!kelvor::platform::unattended()) message(title, text);
+    }
     void open(const std::string& path) override { kelvor::platform::opendocument(path); }
     void notice(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
     void output(const std::string& text) override { std::printf("%s\n", text.c_str()); }

@@ -38,7 +38,7 @@ void excelfailed(SheetlinkState& state, SheetlinkHost& host, const std::string& 
 }
 
 void cannotwrite(SheetlinkState& state, SheetlinkHost& host, const std::string& path) {
-    host.message(state.programversion, "Output file cannot be written: " + path);
+    host.screenbox(state.programversion, "Output file cannot be written: " + path);
     letgo(state);
 }
 

@@ -20,7 +20,8 @@ std::string systemversion();
 std::string failuremessage(const SheetlinkState& state, const std::string& errortext);
 void excelfailed(SheetlinkState& state, SheetlinkHost& host, const std::string& errortext);
 
-// "Output file cannot be written: " + path; `failflag` set.
+// "Output file cannot be written: " + path, a box for someone at the screen
+// (the caller has told the failure on standard error); `failflag` set.
 void cannotwrite(SheetlinkState& state, SheetlinkHost& host, const std::string& path);
 
 // A box with `programversion` as its title that refuses the run: exit status 1.

@@ -84,8 +84,8 @@ std::string savetotarget(SheetlinkState& state, SheetlinkHost& host, const std::
     std::string error;
     if (!pending.create(name.name, &error)) {
         host.notice(notwritten(name.name, error));
-        host.message("", "filenameinput: " + state.titleline);
-        host.message("", "-1 " + name.target);
+        host.screenbox("", "filenameinput: " + state.titleline);
+        host.screenbox("", "-1 " + name.target);
         cannotwrite(state, host, usersname(name.target));
         return std::string();
     }

@@ -12,6 +12,9 @@ public:
     virtual ~SheetlinkHost() = default;
     // A message box with an OK button and the given title.
     virtual void message(const std::string& title, const std::string& text) = 0;
+    // A box only for someone at the screen (a step or a failure already
+    // told in one line on standard error): nothing when nobody is there.
+    virtual void screenbox(const std::string& title, const std::string& text) { message(title, text); }
     // Hands a saved workbook to the user.
     virtual void open(const std::string& path) = 0;
     // A line on standard error (notices that need no answer).

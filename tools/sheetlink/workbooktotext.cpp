@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/notwritten.h"
 #include "common/platform/pendingfile.h"
 #include "common/platform/unattended.h"
 #include "common/textutil.h"
@@ -75,6 +76,7 @@ std::string worksheettext(const workbook::Sheet& sheet, bool date1904) {
 bool savecheck(SheetlinkState& state, SheetlinkHost& host, const std::string& path, platform::PendingFile& pending) {
     std::string error;
     if (pending.create(path, &error)) return true;
+    host.notice(notwritten(path, error));
     cannotwrite(state, host, path);
     return false;
 }
@@ -102,7 +104,7 @@ void runworkbooktotext(SheetlinkState& state, SheetlinkHost& host, const std::st
             errortext(label, 8, EINVAL, "No worksheet " + std::to_string(command.sheet) + " in " + command.book));
         return;
     }
-    host.message(state.programversion, "excelin");
+    host.screenbox(state.programversion, "excelin");
     platform::PendingFile pending;
     if (!savecheck(state, host, command.output, pending)) return;
     if (sameasinput(state, host, command.output, command.book)) return;

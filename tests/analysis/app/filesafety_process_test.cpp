@@ -309,7 +309,8 @@ struct SmallDisk {
 
 // An output that fails half-way (the disk is full) or a stop while the
 // outputs are written: the run's outputs are one set, none of it is written,
-// and every earlier file stays as it was.
+// and every earlier file stays as it was; only the failed run's report is
+// written, with the failure.
 TEST_F(FileSafety, ARunsOutputsAreOneSet) {
     largerun();
     SmallDisk disk(dir + "/disk", 2 << 20);
@@ -322,6 +323,8 @@ TEST_F(FileSafety, ARunsOutputsAreOneSet) {
     EXPECT_EQ(full.status, 2) << full.err;
     EXPECT_TRUE(has(full.err, "res.txt - No space left on device")) << full.err;
     EXPECT_TRUE(has(full.err, "Output files not written, the earlier files kept:")) << full.err;
+    EXPECT_TRUE(has(readfile(disk.path + "/out.txt"), "res.txt - No space left on device"));
+    writefile(disk.path + "/out.txt", "earlier out.txt\n");
     expectearlier(disk.path, earlier, "full disk");
 
     // A stop while the residual file is written.
@@ -351,7 +354,8 @@ TEST_F(FileSafety, ARunsOutputsAreOneSet) {
 
 // A graph file that does not fit on its disk: one line on standard error
 // names the file, says it was not written and gives the system's reason (no
-// error numbers), and the run's outputs are not written.
+// error numbers); the report shows it too, and the graph file keeps its
+// earlier file.
 TEST_F(FileSafety, AGraphFileOnAFullDiskIsNamedWithItsReason) {
     const std::string text = readfile(std::string(KELVOR_EXAMPLES) + "/essays.txt");
     writefile(dir + "/spec.txt", text);
@@ -365,7 +369,7 @@ TEST_F(FileSafety, AGraphFileOnAFullDiskIsNamedWithItsReason) {
     EXPECT_FALSE(has(run.err + run.out, "Error reported is")) << run.out;
     EXPECT_FALSE(has(run.err, "Work file problem")) << run.err;
     expectearlier(disk.path, {"g.txt"}, "full disk");
-    EXPECT_EQ(readfile(dir + "/out.txt"), "earlier out.txt\n");
+    EXPECT_TRUE(has(readfile(dir + "/out.txt"), "disk/g.txt not written - No space left on device"));
 }
 
 // Every output's final names are checked when the outputs are opened, before
@@ -421,7 +425,8 @@ TEST_F(FileSafety, AScoreFileNamingAFolderIsFoundFromAnotherFolderToo) {
 // An output another program writes (an SPSS file through statport, a workbook
 // through sheetlink, an R workspace) that cannot be written on a full disk:
 // a numbered error and a non-zero status, the earlier file kept, no hidden
-// file left, and none of the run's other outputs written.
+// file left, and none of the run's other outputs written but the report,
+// which shows the failure.
 TEST_F(FileSafety, AnOutputAnotherProgramCannotWriteFailsTheRun) {
     largerun();
     SmallDisk disk(dir + "/disk", 16 << 10);
@@ -442,14 +447,13 @@ TEST_F(FileSafety, AnOutputAnotherProgramCannotWriteFailsTheRun) {
         auto run = runminikel({"spec.txt", "out.txt", c.setting, "BATCH=Y"}, dir);
         EXPECT_EQ(run.status, 2) << c.setting << run.err;
         EXPECT_TRUE(has(run.err, c.message)) << run.err;
-        // The program's own line names the user's file, not the hidden name
-        // it wrote for Minikel.
-        if (c.earlier != "res.rda") {
-            EXPECT_TRUE(has(run.err, "/disk/" + c.earlier + " not written - No space left on device")) << run.err;
-        }
+        // The program's own line (R's failure, Minikel's) names the user's
+        // file and the system's reason, not the hidden name it wrote for
+        // Minikel.
+        EXPECT_TRUE(has(run.err, "/disk/" + c.earlier + " not written - No space left on device")) << run.err;
         EXPECT_FALSE(has(run.err, ".kelvor-")) << run.err;
         expectearlier(disk.path, {c.earlier}, c.setting);
-        EXPECT_EQ(readfile(dir + "/out.txt"), "earlier out.txt\n") << c.setting;
+        EXPECT_TRUE(has(readfile(dir + "/out.txt"), c.message)) << c.setting;
         fs::remove(disk.path + "/" + c.earlier);
     }
 }

@@ -216,7 +216,8 @@ TEST_F(Handovers, RWorkspaceHoldsTheTable) {
 TEST_F(Handovers, RFailureAndAbsence) {
     if (!findrprogram().empty()) {
         EXPECT_FALSE(rexport(a, "RESFILE", dir + "/no such file.txt", dir + "/x.rda", "N"));
-        EXPECT_TRUE(red(" R processing failed: RESFILE"));
+        // R left nothing, having failed before it saved: how R ended is the reason.
+        EXPECT_TRUE(red(" R processing failed: RESFILE, " + dir + "/x.rda not written - R ended with status 1"));
         EXPECT_FALSE(fs::exists(dir + "/x.rda"));
     }
     const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";

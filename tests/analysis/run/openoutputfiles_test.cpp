@@ -127,7 +127,7 @@ TEST(OutputFiles, EveryOutputMustBeHad) {
     BatchFixture g;
     open(g, "", "nofolder/graph.txt");
     EXPECT_NE(g.a.run.errornumber, 0);
-    EXPECT_EQ(g.a.report.outputline, "nofolder/graph.txt");
+    EXPECT_EQ(g.a.report.outputline, "nofolder/graph.txt - No such file or directory");
     EXPECT_TRUE(g.host.shows("Validating graphing output file=nofolder/graph.txt"));
     EXPECT_TRUE(g.showsPart("Graph Output file name = nofolder/graph.txt"));
     EXPECT_FALSE(g.host.shows("Validating simulated data file=sim.txt"));
@@ -135,18 +135,19 @@ TEST(OutputFiles, EveryOutputMustBeHad) {
 }
 
 // An anchor or simulated-data file is what the run is for: one that cannot be
-// had (it names an input, or its folder cannot take it) ends the run.
+// had (it names an input, or its folder cannot take it) ends the run with
+// error 37, the file and the system's reason as its place.
 TEST(OutputFiles, AnchorAndSimulatedFilesThatCannotBeHadAreRefused) {
     const struct {
         bool anchor;
         std::string name;
-        int error;
+        std::string place;
     } cases[] = {
-        {true, "data.txt", 37},
-        {false, "data.txt", 37},
-        {true, "nofolder/a.txt", -ENOENT},
-        {false, "nofolder/s.txt", -ENOENT},
-        {true, ".", -EISDIR},
+        {true, "data.txt", "data.txt"},
+        {false, "data.txt", "data.txt"},
+        {true, "nofolder/a.txt", "nofolder/a.txt - No such file or directory"},
+        {false, "nofolder/s.txt", "nofolder/s.txt - No such file or directory"},
+        {true, ".", ". - Is a directory"},
     };
     for (const auto& c : cases) {
         BatchFixture f;
@@ -154,7 +155,8 @@ TEST(OutputFiles, AnchorAndSimulatedFilesThatCannotBeHadAreRefused) {
         f.a.spec.datafiles = "data.txt";
         (c.anchor ? f.a.spec.anchorfile : f.a.spec.simulatedfile) = c.name;
         runopenoutputfiles(f.a, false);
-        EXPECT_EQ(f.a.run.errornumber, c.error) << c.name;
+        EXPECT_EQ(f.a.run.errornumber, 37) << c.name;
+        EXPECT_EQ(f.a.report.outputline, c.place);
         EXPECT_EQ(readfile(f.path("data.txt")), "1,1,3\n");
         EXPECT_FALSE(f.a.report.outputfiles.isopen(c.anchor ? 4 : 16));
     }

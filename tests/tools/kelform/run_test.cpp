@@ -343,6 +343,24 @@ TEST_F(RunTest, ADataPassErrorNamesItsLinesAndTheFilesNotWritten) {
     }
 }
 
+// An error in the label pass, after the elements found so far were counted
+// on one line: the report and each output not written start lines of their
+// own, the $Output file (not opened yet) named too.
+TEST_F(RunTest, ALabelPassErrorLeavesEachLineWhole) {
+    write("scores.txt", "101 Ann 4 3\r\nx Bo 2 5\r\n");  // "x" is no element number
+    write("spec.txt", "old spec\r\n");
+    write("ratings.txt", "old ratings\r\n");
+    const Ran ran = runkeywords(kStudentKeywords);
+    EXPECT_EQ(ran.status, 1);
+    const std::vector<std::string> lines = ran.lines();
+    for (const std::string& line : {std::string("Number of facet - number of elements found: 1-1 2-1 2-2"),
+                                    "$Spoutput file not written, the earlier file kept: " + dir + "/spec.txt",
+                                    "$Output file not written, the earlier file kept: " + dir + "/ratings.txt"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << ran.out;
+    EXPECT_EQ(read("spec.txt"), "old spec\r\n");
+    EXPECT_EQ(read("ratings.txt"), "old ratings\r\n");
+}
+
 TEST_F(RunTest, LabelsWithQuotesAndCommas) {
     const std::vector<std::string> keywords = {"$Input = scores.txt",  "$Output = spec.txt", "$Facets = 1", "$SE = T",
                                                "$LABEL = 1, $C1, $C2", "$RATING = $C3"};

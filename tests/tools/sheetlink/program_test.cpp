@@ -29,7 +29,8 @@ TEST_F(SheetlinkProgram, Code97SavesQuietly) {
     EXPECT_EQ(test::readfile(dir + "/err"), "");
     EXPECT_EQ(test::readfile(dir + "/out"), "");
     EXPECT_EQ(run("'0 1 " + dir + "/t.txt\t" + dir + "/book.xlsx'"), 0);
-    EXPECT_EQ(test::readfile(dir + "/err"), "excelin\n");
+    // The step's box is for someone at the screen; unattended, nothing.
+    EXPECT_EQ(test::readfile(dir + "/err"), "");
     EXPECT_EQ(test::readfile(dir + "/t.txt"), "A\tB\r\n1\t0.5\r\n");
 }
 
@@ -95,7 +96,9 @@ TEST_F(SheetlinkProgram, AWorkbookNotWrittenIsNamedWithTheSystemsReason) {
     std::string err = test::readfile(dir + "/err");
     EXPECT_NE(err.find("sheetlink: " + dir + "/plain/book.xlsx not written - Not a directory\n"), std::string::npos)
         << err;
-    EXPECT_NE(err.find("Output file cannot be written: " + dir + "/plain/book.xlsx\n"), std::string::npos) << err;
+    // That line is the failure's one line: the window's box stays off the console.
+    EXPECT_EQ(err.find("Output file cannot be written: "), std::string::npos) << err;
+    EXPECT_EQ(err.find("filenameinput: "), std::string::npos) << err;
 
     std::string text = dir + "/book.xlsx\r\nA\tB\tC\r\n";
     for (int i = 0; i < 3000; ++i)

@@ -35,6 +35,9 @@ public:
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QMessageBox::information(nullptr, QString(), shown);
     }
+    void screenbox(const std::string& text) override {
+        if (!kelvor::platform::unattended()) message(text);
+    }
     void open(const std::string& path) override { kelvor::platform::opendocument(path); }
     void failure(const std::string& line) override { std::cerr << line << '\n'; }
 

@@ -178,8 +178,12 @@ bool prepareoutput(Run& run, const std::string& targetline, const std::string& w
     std::error_code ec;
     std::string why;
     if (fs::equivalent(run.outputname, workfile, ec) || !pending.create(run.outputname, &why)) {
-        run.host.message(kOutputFailed + usersname(run.outputname));
-        if (!why.empty()) run.host.failure(notwritten(run.outputname, why));
+        if (why.empty()) {
+            run.host.message(kOutputFailed + usersname(run.outputname));
+        } else {
+            run.host.screenbox(kOutputFailed + usersname(run.outputname));
+            run.host.failure(notwritten(run.outputname, why));
+        }
         return false;
     }
     return true;
@@ -262,7 +266,7 @@ bool placedatafile(Run& run, platform::PendingFile& pending) {
         if (placed) platform::setstopstatus(0);
     }
     if (!placed) {
-        run.host.message(kOutputFailed + usersname(run.outputname));
+        run.host.screenbox(kOutputFailed + usersname(run.outputname));
         run.host.failure(notwritten(run.outputname, why));
     }
     return placed;

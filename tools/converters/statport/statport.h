@@ -11,6 +11,9 @@ class StatportHost {
 public:
     virtual ~StatportHost() = default;
     virtual void message(const std::string& text) = 0;
+    // A box only for someone at the screen (a failure that `failure` tells
+    // on standard error): nothing when nobody is there.
+    virtual void screenbox(const std::string& text) { message(text); }
     virtual void open(const std::string& path) = 0;
     // The one line that says which file was not written and why, when the
     // run ends with status 1 for it: on standard error, whoever is there.

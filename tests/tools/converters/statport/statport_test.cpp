@@ -224,6 +224,8 @@ TEST_F(Statport, AFileThatCannotBeWrittenIsNamedWithItsReason) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("statport: " + disk + "/full.sav not written - No space left on device\n"), std::string::npos)
         << r.err;
+    // That line is the failure's: the window's box stays off the console.
+    EXPECT_EQ(r.err.find("SPSS interface: output file failed"), std::string::npos) << r.err;
     EXPECT_EQ(test::readfile(disk + "/full.sav"), "older");
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(disk)) left.push_back(e.path().filename().string());
