@@ -131,12 +131,7 @@ std::string movedformula(const std::string& a1formula, int rows, int cols) {
     return out;
 }
 
-namespace {
-
-using formulaeval::Evaluator;
-using formulaeval::Value;
-
-Cell formulacell(const std::string& a1formula, const Value& v) {
+Cell formulaeval::formulacell(const std::string& a1formula, const Value& v) {
     Cell c;
     c.kind = CellKind::formula;
     c.formula = a1formula;
@@ -152,7 +147,9 @@ Cell formulacell(const std::string& a1formula, const Value& v) {
     return c;
 }
 
-}  // namespace
+using formulaeval::Evaluator;
+using formulaeval::formulacell;
+using formulaeval::Value;
 
 Cell evaluateformula(const Sheet& sheet, const std::string& a1formula) {
     int depth = 0;

@@ -246,6 +246,10 @@ private:
     Value lookup(const std::vector<Arg>& args);
 };
 
+// The cell a formula leaves: its text and the value it gave, a text or an
+// error kept as the cell's shown text (formula.cpp).
+Cell formulacell(const std::string& a1formula, const Value& v);
+
 }  // namespace formulaeval
 
 }  // namespace kelvor::workbook

@@ -44,19 +44,8 @@ std::string upper(std::string text) {
 }
 
 Cell formularesult(const Cell& cell, const Value& v) {
-    Cell c;
-    c.kind = CellKind::formula;
-    c.formula = cell.formula;
+    Cell c = formulaeval::formulacell(cell.formula, v);
     c.numberformat = cell.numberformat;
-    switch (v.kind) {
-        case Value::number: c.number = v.x; break;
-        case Value::blank: c.number = 0; break;
-        case Value::text:
-        case Value::error:
-            c.cachedtext = true;
-            c.text = v.s;
-            break;
-    }
     return c;
 }
 
