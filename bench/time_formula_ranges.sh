@@ -12,30 +12,11 @@ set -euo pipefail
 limit_mb=${LIMIT_MB:-4096} limit_s=${LIMIT_S:-60}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 - "$work/ranges.xlsx" <<'PY'
-import sys, zipfile
-sheet = ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
-         '<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>2</v></c><c r="C1"><f>SUM(A2:XFD1048576)</f></c></row>'
-         '<row r="2"><c r="A2"><v>3</v></c><c r="B2"><f>SUM(A:A)</f></c></row>'
-         '</sheetData></worksheet>')
-parts = {
-    '[Content_Types].xml': '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-        '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-        '<Default Extension="xml" ContentType="application/xml"/>'
-        '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
-        '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>',
-    '_rels/.rels': '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-        '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
-    'xl/workbook.xml': '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
-        'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>'
-        '<sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>',
-    'xl/_rels/workbook.xml.rels': '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-        '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
-    'xl/worksheets/sheet1.xml': sheet,
-}
-with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
-    for name, text in parts.items():
-        z.writestr(name, text)
+PYTHONPATH="$(dirname "$0")" python3 - "$work/ranges.xlsx" <<'PY'
+import sys
+from onesheet import write
+write(sys.argv[1], ['<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>2</v></c><c r="C1"><f>SUM(A2:XFD1048576)</f></c></row>',
+                    '<row r="2"><c r="A2"><v>3</v></c><c r="B2"><f>SUM(A:A)</f></c></row>'])
 PY
 printf '%-40s %10s %12s %8s %-10s %s\n' build seconds "peak MB" status rows load
 for build in "$@"; do

@@ -13,8 +13,9 @@ set -euo pipefail
 limit_mb=${LIMIT_MB:-4096} limit_s=${LIMIT_S:-60}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 - "$work" <<'PY'
-import os, random, struct, sys, zipfile
+PYTHONPATH="$(dirname "$0")" python3 - "$work" <<'PY'
+import os, random, struct, sys
+from onesheet import write
 work = sys.argv[1]
 
 # A compound file of 512-byte sectors, 4 MB: the sector table (64 sectors
@@ -69,23 +70,7 @@ def workbook(path, rows, formula):
     for r in range(1, rows + 1):
         second = f'<f>A{r}*2</f>' if formula and r == 1 else f'<v>{random.uniform(-3, 3)!r}</v>'
         cells.append(f'<row r="{r}"><c r="A{r}"><v>{random.randint(0, 4)}</v></c><c r="B{r}">{second}</c></row>')
-    main = 'http://schemas.openxmlformats.org/'
-    parts = {
-        '[Content_Types].xml': f'<Types xmlns="{main}package/2006/content-types">'
-            '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-            '<Default Extension="xml" ContentType="application/xml"/></Types>',
-        '_rels/.rels': f'<Relationships xmlns="{main}package/2006/relationships"><Relationship Id="rId1" '
-            f'Type="{main}officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
-        'xl/workbook.xml': f'<workbook xmlns="{main}spreadsheetml/2006/main" xmlns:r="{main}officeDocument/2006/'
-            'relationships"><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>',
-        'xl/_rels/workbook.xml.rels': f'<Relationships xmlns="{main}package/2006/relationships"><Relationship '
-            f'Id="rId1" Type="{main}officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>'
-            '</Relationships>',
-        'xl/worksheets/sheet1.xml': f'<worksheet xmlns="{main}spreadsheetml/2006/main"><sheetData>'
-            + ''.join(cells) + '</sheetData></worksheet>',
-    }
-    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-        for name, text in parts.items(): z.writestr(name, text)
+    write(path, cells)
 workbook(os.path.join(work, 'rows400000.xlsx'), 400000, False)
 workbook(os.path.join(work, 'rows400000-formula.xlsx'), 400000, True)
 PY
