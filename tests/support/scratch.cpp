@@ -95,4 +95,24 @@ int stopwhilewriting(const std::string& program, const std::vector<std::string>&
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+SettingsHome::SettingsHome(const std::string& folder) : current_(std::filesystem::current_path()) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    had_ = old != nullptr;
+    if (had_) saved_ = old;
+    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+}
+
+void SettingsHome::restorefolder() const {
+    std::error_code ignored;
+    std::filesystem::current_path(current_, ignored);
+}
+
+SettingsHome::~SettingsHome() {
+    restorefolder();
+    if (had_)
+        ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
 }  // namespace kelvor::test

@@ -35,6 +35,23 @@ int stopwhilewriting(const std::string& program, const std::vector<std::string>&
 // Whether `folder` holds a hidden temporary file of ours.
 bool hastemporary(const std::string& folder);
 
+// The settings folder (XDG_CONFIG_HOME) set to `folder` for the scope's
+// lifetime, and the current folder, which a run changes, put back at its end.
+class SettingsHome {
+public:
+    explicit SettingsHome(const std::string& folder);
+    ~SettingsHome();
+    SettingsHome(const SettingsHome&) = delete;
+    SettingsHome& operator=(const SettingsHome&) = delete;
+    // Back to the folder that was current at the start (a run changes it).
+    void restorefolder() const;
+
+private:
+    std::filesystem::path current_;
+    std::string saved_;
+    bool had_ = false;
+};
+
 // A test that works in a fresh private folder `dir`, removed afterwards.
 class ScratchFolderTest : public ::testing::Test {
 protected:

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,12 +102,8 @@ protected:
     void SetUp() override {
         app();
         ScratchFolderTest::SetUp();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        had_ = old != nullptr;
-        if (had_) saved_ = old;
-        ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        home.emplace(dir + "/config");
         fs::create_directories(dir + "/prog");
-        folder_ = fs::current_path();
         window = std::make_unique<MainWindow>(services, dir + "/prog/minikel");
         dialogs = std::make_unique<WindowDialogServices>(*window);
         wirerequests(*window, *dialogs);
@@ -123,11 +120,7 @@ protected:
         dialogs.reset();
         window.reset();
         // The run made the specification's folder current.
-        fs::current_path(folder_);
-        if (had_)
-            ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
+        home.reset();
         ScratchFolderTest::TearDown();
     }
     // 300 persons answering 20 items: 6,000 observations, more than one page
@@ -182,9 +175,7 @@ protected:
     std::unique_ptr<WindowDialogServices> dialogs;
     std::unique_ptr<GuiHost> host;
     std::unique_ptr<Analysis> analysis;
-    std::string saved_;
-    fs::path folder_;
-    bool had_ = false;
+    std::optional<test::SettingsHome> home;
 };
 
 TEST_F(RequestWiringTest, Table7ItemOpensTheTable7Form) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "analysis/app/recentfiles.h"
 #include "analysis/app/window/dialogs.h"
@@ -59,11 +60,7 @@ protected:
     void SetUp() override {
         test::offscreenapp().setQuitOnLastWindowClosed(false);
         ScratchFolderTest::SetUp();
-        oldcwd_ = fs::current_path();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        had_ = old != nullptr;
-        if (had_) saved_ = old;
-        ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        home.emplace(dir + "/config");
         fs::create_directories(dir + "/config/kelvor");
         // The prompt for extra specifications is asked for.
         test::writefile(dir + "/config/kelvor/kelvor.ini",
@@ -75,17 +72,11 @@ protected:
                         "4,1,0\n4,2,1\n4,3,0\n");
     }
     void TearDown() override {
-        fs::current_path(oldcwd_);
-        if (had_)
-            ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
+        home.reset();
         ScratchFolderTest::TearDown();
     }
     std::string spec;
-    fs::path oldcwd_;
-    std::string saved_;
-    bool had_ = false;
+    std::optional<test::SettingsHome> home;
 };
 
 // Names the file the way the case says, as the user would.
@@ -156,7 +147,7 @@ TEST_F(SpecWaitTest, TheWaitingRunTakesTheFileNamedInItsOwnWindow) {
             });
             watch->start(5);
         });
-        fs::current_path(oldcwd_);
+        home->restorefolder();
         ASSERT_TRUE(named) << "\"Specification File Name?\" stayed off while the run waited";
         EXPECT_EQ(status, 0);
         EXPECT_EQ(prompts, c.startwithfile ? 2 : 1);

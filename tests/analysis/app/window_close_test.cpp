@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "analysis/app/window/guihost.h"
 #include "analysis/app/window/mainwindow.h"
@@ -44,11 +45,7 @@ protected:
     void SetUp() override {
         test::offscreenapp().setQuitOnLastWindowClosed(false);
         ScratchFolderTest::SetUp();
-        oldcwd_ = fs::current_path();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        had_ = old != nullptr;
-        if (had_) saved_ = old;
-        ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        home.emplace(dir + "/config");
         fs::create_directories(dir + "/config/kelvor");
         test::writefile(dir + "/config/kelvor/kelvor.ini", "Xtraask = N\r\nEditor = /bin/true\r\nCloseonexit = N\r\n");
         test::writefile(dir + "/spec.txt",
@@ -56,16 +53,10 @@ protected:
         test::writefile(dir + "/data.txt", ratings(150, 20));
     }
     void TearDown() override {
-        fs::current_path(oldcwd_);
-        if (had_)
-            ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
+        home.reset();
         ScratchFolderTest::TearDown();
     }
-    fs::path oldcwd_;
-    std::string saved_;
-    bool had_ = false;
+    std::optional<test::SettingsHome> home;
 };
 
 TEST_F(WindowCloseTest, CloseBoxOrExitDuringTheRunKeepsTheEarlierReport) {
@@ -99,7 +90,7 @@ TEST_F(WindowCloseTest, CloseBoxOrExitDuringTheRunKeepsTheEarlierReport) {
             });
             watch->start(1);
         });
-        fs::current_path(oldcwd_);
+        home->restorefolder();
         ASSERT_TRUE(closed);
         EXPECT_EQ(status, 2);
         EXPECT_EQ(test::readfile(dir + "/report.txt"), earlier);
@@ -146,7 +137,7 @@ TEST_F(WindowCloseTest, PauseHoldsTheEstimationUntilPlay) {
         });
         watch->start(5);
     });
-    fs::current_path(oldcwd_);
+    home->restorefolder();
     ASSERT_TRUE(played) << "exit status " << status << ", paused at iteration " << heldfrom;
     EXPECT_EQ(heldto, heldfrom);
     EXPECT_EQ(status, 0);

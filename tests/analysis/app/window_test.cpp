@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,10 +90,7 @@ protected:
     void SetUp() override {
         app();
         ScratchFolderTest::SetUp();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        had_ = old != nullptr;
-        if (had_) saved_ = old;
-        ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        home.emplace(dir + "/config");
         window = std::make_unique<MainWindow>(services, dir + "/minikel");
         host = std::make_unique<GuiHost>(*window);
         analysis = std::make_unique<Analysis>(*host);
@@ -105,10 +103,7 @@ protected:
         analysis.reset();
         host.reset();
         window.reset();
-        if (had_)
-            ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
+        home.reset();
         ::chmod((dir + "/config/kelvor").c_str(), 0700);
         ScratchFolderTest::TearDown();
     }
@@ -124,8 +119,7 @@ protected:
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<GuiHost> host;
     std::unique_ptr<Analysis> analysis;
-    std::string saved_;
-    bool had_ = false;
+    std::optional<test::SettingsHome> home;
 };
 
 TEST_F(WindowTest, MenuBarAndFilesCaptions) {
