@@ -14,6 +14,8 @@ set -euo pipefail
 limit_mb=${LIMIT_MB:-4096} limit_s=${LIMIT_S:-300}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/kelinputrun.sh
+source "$(dirname "$0")/kelinputrun.sh"
 PYTHONPATH="$(dirname "$0")" python3 - "$work" <<'PY'
 import sys
 from onesheet import write as book
@@ -44,19 +46,9 @@ check() {
 printf '%-12s %-32s %8s %8s %8s %6s %-10s %s\n' book build seconds "cpu s" "peak MB" status values load
 for name in ${BOOKS:-chain-down chain-up rest-sums rest-own}; do
     for build in "$@"; do
-        kelinput=$build/analysis/app/kelinput
-        printf 'Excel\r\n%s\r\n\r\n1\r\n' "$work/$name.xlsx" > "$work/work.txt"
-        load=$(cut -d' ' -f1-3 /proc/loadavg)
-        set +e
-        ( ulimit -v $((limit_mb * 1024)); KELVOR_UNATTENDED=1 /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" \
-            timeout "$limit_s" "$kelinput" "$work/work.txt" >/dev/null 2>"$work/err.txt" )
-        status=$?
-        read -r seconds user sys kb < <(tail -n 1 "$work/time.txt" 2>/dev/null)
-        set -e
-        [[ ${kb:-} =~ ^[0-9]+$ ]] || { seconds=- user=- sys=- kb=0; }
+        runkelinput "$build" "$work/$name.xlsx"
         values=-
         [ "$status" -eq 0 ] && values=$(tr -d '\r' < "$work/work.txt" | check "$name")
-        cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { if (u == "-") print "-"; else printf "%.2f", u + s }')
         printf '%-12s %-32s %8s %8s %8s %6s %-10s %s\n' "$name" "$build" "$seconds" "$cpu" "$((kb / 1024))" "$status" "$values" "$load"
     done
 done

@@ -12,6 +12,8 @@ set -euo pipefail
 limit_mb=${LIMIT_MB:-4096} limit_s=${LIMIT_S:-60}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/kelinputrun.sh
+source "$(dirname "$0")/kelinputrun.sh"
 PYTHONPATH="$(dirname "$0")" python3 - "$work/ranges.xlsx" <<'PY'
 import sys
 from onesheet import write
@@ -20,15 +22,7 @@ write(sys.argv[1], ['<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>2</v></c><c r
 PY
 printf '%-40s %10s %12s %8s %-10s %s\n' build seconds "peak MB" status rows load
 for build in "$@"; do
-    kelinput=$build/analysis/app/kelinput
-    printf 'Excel\r\n%s\r\n\r\n1\r\n' "$work/ranges.xlsx" > "$work/work.txt"
-    load=$(cut -d' ' -f1-3 /proc/loadavg)
-    set +e
-    ( ulimit -v $((limit_mb * 1024)); KELVOR_UNATTENDED=1 timeout "$limit_s" \
-        /usr/bin/time -f '%e %M' -o "$work/time.txt" "$kelinput" "$work/work.txt" >/dev/null 2>"$work/err.txt" )
-    status=$?
-    set -e
-    read -r seconds kb < <(tail -n 1 "$work/time.txt" 2>/dev/null || echo "- 0")
+    runkelinput "$build" "$work/ranges.xlsx"
     rows=-
     [ "$status" -eq 0 ] && rows=$(grep -v '^;' "$work/work.txt" | tr '\t\r\n' ' ' | tr -s ' ')
     printf '%-40s %10s %12s %8s %-10s %s\n' "$build" "$seconds" "$((kb / 1024))" "$status" "$rows" "$load"

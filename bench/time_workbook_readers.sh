@@ -13,6 +13,8 @@ set -euo pipefail
 limit_mb=${LIMIT_MB:-4096} limit_s=${LIMIT_S:-60}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/kelinputrun.sh
+source "$(dirname "$0")/kelinputrun.sh"
 PYTHONPATH="$(dirname "$0")" python3 - "$work" <<'PY'
 import os, random, struct, sys
 from onesheet import write
@@ -77,15 +79,7 @@ PY
 printf '%-28s %-34s %8s %8s %7s %8s  %-15s %s\n' input build seconds "peak MB" status rows load "message"
 for input in table-locations-loop.xls stream-chain-loop.xls rows400000.xlsx rows400000-formula.xlsx; do
     for build in "$@"; do
-        kelinput=$build/analysis/app/kelinput
-        printf 'Excel\r\n%s\r\n\r\n1\r\n' "$work/$input" > "$work/work.txt"
-        load=$(cut -d' ' -f1-3 /proc/loadavg)
-        set +e
-        ( ulimit -v $((limit_mb * 1024)); KELVOR_UNATTENDED=1 timeout "$limit_s" \
-            /usr/bin/time -f '%e %M' -o "$work/time.txt" "$kelinput" "$work/work.txt" >/dev/null 2>"$work/err.txt" )
-        status=$?
-        set -e
-        read -r seconds kb < <(tail -n 1 "$work/time.txt" 2>/dev/null || echo "- 0")
+        runkelinput "$build" "$work/$input"
         rows=$(grep -vc '^;' "$work/work.txt" || true)
         message=$(head -c 150 "$work/err.txt" | head -n 1 | sed "s|$work/||")
         printf '%-28s %-34s %8s %8s %7s %8s  %-15s %s\n' "$input" "$build" "$seconds" "$((kb / 1024))" "$status" \
