@@ -28,6 +28,14 @@ std::atomic<pid_t> takingthread{0};
 
 constexpr int kStops[] = {SIGTERM, SIGINT, SIGHUP};
 
+// The set of the stop signals.
+sigset_t stopset() noexcept {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kStops) sigaddset(&set, s);
+    return set;
+}
+
 // Entries "f<path>\0" or "d<path>\0", appended behind `used`. The handler reads
 // only up to `used`, which grows after the bytes are in place, so it never sees
 // half an entry; nothing is ever moved or freed. A run makes a few dozen work
@@ -190,16 +198,13 @@ void installstopsignals(StopMode mode) {
     if (self == ::getpid()) takingthread.store(self);
     struct sigaction action {};
     action.sa_sigaction = onstopsignal;
-    sigemptyset(&action.sa_mask);
     // A further stop signal waits while the handler ends the program.
-    for (int s : kStops) sigaddset(&action.sa_mask, s);
+    action.sa_mask = stopset();
     action.sa_flags = SA_RESTART | SA_SIGINFO;
     for (int s : kStops) ::sigaction(s, &action, nullptr);
     // Taken however we were started: a parent's blocked signals are inherited,
     // and one that came before this point is handled now.
-    sigset_t stops;
-    sigemptyset(&stops);
-    for (int s : kStops) sigaddset(&stops, s);
+    const sigset_t stops = stopset();
     ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
@@ -209,9 +214,7 @@ void setstopstatus(int status) { stopstatus.store(status); }
 
 StopSignalsHeld::StopSignalsHeld() {
     static_assert(sizeof(sigset_t) <= sizeof(saved_));
-    sigset_t held;
-    sigemptyset(&held);
-    for (int s : kStops) sigaddset(&held, s);
+    const sigset_t held = stopset();
     ::pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(saved_));
 }
 
